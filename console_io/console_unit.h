@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace kokbul {
+
+// The console's record buffer and its state. Output builds each record in
+// `buffer`; input keeps one record as read from standard input there.
+struct ConsoleUnit {
+  static constexpr int record_bytes = 132;
+
+  std::array<char, record_bytes> buffer{};
+  std::int32_t position = 0;    // input: index of the next byte to deliver
+  std::int32_t last = -1;       // input: index of the last valid byte; -1 when empty
+  bool at_end = false;          // input: end of input has been met
+  bool terminal = false;        // input: standard input is a character device
+  bool output_line_open = false;  // a written record still owes its line end
+
+  void empty_input() {
+    position = 0;
+    last = -1;
+  }
+};
+
+}  // namespace kokbul

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console_io/console.h"
+
+namespace kokbul {
+
+// One free-form output statement on the console: text and real items laid
+// out into records of at most 79 columns after the control column, each
+// record's text written at once and its line end owed.
+class ListWriter {
+ public:
+  explicit ListWriter(Console& console) : console_(console) {}
+
+  void begin_statement();
+  // A negative length is taken as 0; the characters are copied at once.
+  void write_text(const char* characters, std::int32_t length);
+  void write_real(float value);
+  // Lays out the items and writes every record; fails with 6421 or 6422
+  // when the system refuses a record.
+  void end_statement();
+
+ private:
+  struct Item {
+    bool is_real;
+    float value;
+    std::size_t text_offset;
+    std::size_t text_length;
+  };
+
+  void lay_out_text(const char* characters, std::size_t length);
+  void lay_out_real(float value);
+  void put(const char* characters, std::size_t length);
+  void begin_record();
+  void end_record();
+
+  Console& console_;
+  std::vector<Item> items_;
+  std::string texts_;
+  std::int32_t columns_left_ = 0;
+  std::int32_t blanks_owed_ = 0;
+  bool after_number_ = false;
+  std::int32_t record_length_ = 0;
+};
+
+}  // namespace kokbul

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+
+namespace kokbul {
+
+// What became of one write to standard output. Only a full device and a
+// refused write are failures the console reports; everything else is
+// treated as written.
+enum class WriteOutcome { written, device_full, access_denied, ignored_failure };
+
+// The one road from the program to its process: descriptors 0, 1 and 2,
+// the device tests, the closing pause's child and the exit. Everything above
+// this interface is platform-free, so a test can drive the whole console from
+// memory.
+class ConsolePort {
+ public:
+  virtual ~ConsolePort() = default;
+
+  // One raw read of at most `capacity` bytes from standard input: the byte
+  // count (0 at end of input), or -1 when the read failed.
+  virtual long read_input(char* into, std::size_t capacity) = 0;
+
+  // All `length` bytes to standard output, a partial write continued.
+  virtual WriteOutcome write_output(const char* bytes, std::size_t length) = 0;
+
+  // All `length` bytes to standard error; failures are of no interest.
+  virtual void write_error(const char* bytes, std::size_t length) = 0;
+
+  virtual bool input_is_character_device() = 0;
+  virtual bool output_is_character_device() = 0;
+
+  // Runs `line` as one command line of the system's shell and waits for it.
+  // A command that cannot be started is silently skipped.
+  virtual void run_command(const char* line) = 0;
+
+  // Ends the process with `status`; never returns.
+  [[noreturn]] virtual void exit_process(int status) = 0;
+};
+
+}  // namespace kokbul

@@ -1,0 +1,109 @@
+#include "platform/posix_console_port.h"
+
+#include <cerrno>
+#include <csignal>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace kokbul {
+namespace {
+
+constexpr int input_descriptor = 0;
+constexpr int output_descriptor = 1;
+constexpr int error_descriptor = 2;
+
+bool is_character_device(int descriptor) {
+  struct stat status {};
+  return fstat(descriptor, &status) == 0 && S_ISCHR(status.st_mode);
+}
+
+// Writes every byte, continuing after partial writes and interruptions; the
+// errno of a failing write is returned, 0 when all bytes went out.
+int write_all(int descriptor, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = write(descriptor, bytes, length);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (written == 0) return EIO;
+    bytes += written;
+    length -= static_cast<std::size_t>(written);
+  }
+  return 0;
+}
+
+}  // namespace
+
+PosixConsolePort::PosixConsolePort() { std::signal(SIGPIPE, SIG_IGN); }
+
+long PosixConsolePort::read_input(char* into, std::size_t capacity) {
+  for (;;) {
+    const ssize_t count = read(input_descriptor, into, capacity);
+    if (count >= 0) return static_cast<long>(count);
+    if (errno != EINTR) return -1;
+  }
+}
+
+WriteOutcome PosixConsolePort::write_output(const char* bytes, std::size_t length) {
+  switch (write_all(output_descriptor, bytes, length)) {
+    case 0:
+      return WriteOutcome::written;
+    case ENOSPC:
+    case EDQUOT:
+      return WriteOutcome::device_full;
+    case EACCES:
+    case EPERM:
+      return WriteOutcome::access_denied;
+    default:
+      return WriteOutcome::ignored_failure;
+  }
+}
+
+void PosixConsolePort::write_error(const char* bytes, std::size_t length) {
+  write_all(error_descriptor, bytes, length);
+}
+
+bool PosixConsolePort::input_is_character_device() {
+  return is_character_device(input_descriptor);
+}
+
+bool PosixConsolePort::output_is_character_device() {
+  return is_character_device(output_descriptor);
+}
+
+void PosixConsolePort::run_command(const char* line) {
+  // The child starts with every signal at its default and nothing blocked,
+  // whatever this process ignores; the shell is named by its full path so
+  // that neither PATH nor the current directory can replace it.
+  posix_spawnattr_t attributes;
+  if (posix_spawnattr_init(&attributes) != 0) return;
+  sigset_t all_signals;
+  sigset_t no_signals;
+  sigfillset(&all_signals);
+  sigemptyset(&no_signals);
+  posix_spawnattr_setsigdefault(&attributes, &all_signals);
+  posix_spawnattr_setsigmask(&attributes, &no_signals);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+  char shell[] = "/bin/sh";
+  char name[] = "sh";
+  char option[] = "-c";
+  char* arguments[] = {name, option, const_cast<char*>(line), nullptr};
+  pid_t child = 0;
+  const int started = posix_spawn(&child, shell, nullptr, &attributes, arguments, environ);
+  posix_spawnattr_destroy(&attributes);
+  if (started != 0) return;
+
+  int child_status = 0;
+  while (waitpid(child, &child_status, 0) < 0 && errno == EINTR) {
+  }
+}
+
+void PosixConsolePort::exit_process(int status) { _exit(status); }
+
+}  // namespace kokbul

@@ -1,0 +1,35 @@
+#include "tests/support/memory_console_port.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kokbul::testing {
+
+long MemoryConsolePort::read_input(char* into, std::size_t capacity) {
+  read_capacities_.push_back(capacity);
+  if (reads_.empty()) return 0;
+  Read& next = reads_.front();
+  if (next.fails) {
+    reads_.pop_front();
+    return -1;
+  }
+  const std::size_t count = std::min(capacity, next.bytes.size());
+  std::memcpy(into, next.bytes.data(), count);
+  next.bytes.erase(0, count);
+  if (next.bytes.empty()) reads_.pop_front();
+  return static_cast<long>(count);
+}
+
+WriteOutcome MemoryConsolePort::write_output(const char* bytes, std::size_t length) {
+  const std::size_t index = output_writes_.size();
+  output_writes_.emplace_back(bytes, length);
+  if (index >= failing_write_index_) return failure_;
+  output_.append(bytes, length);
+  return WriteOutcome::written;
+}
+
+void MemoryConsolePort::write_error(const char* bytes, std::size_t length) {
+  error_output_.append(bytes, length);
+}
+
+}  // namespace kokbul::testing
