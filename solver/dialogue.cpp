@@ -1,7 +1,163 @@
 #include "solver/dialogue.h"
 
-namespace kokbul {
+#include <initializer_list>
+#include <string_view>
 
-void run_dialogue(RunTime& run_time) { run_time.end_program(0); }
+#include "console_io/list_reader.h"
+#include "console_io/list_writer.h"
+#include "runtime/floating_point.h"
+#include "solver/banner.h"
+#include "solver/cubic.h"
+#include "solver/pause_and_stop.h"
+#include "solver/quadratic.h"
+#include "solver/solver_state.h"
+
+namespace kokbul {
+namespace {
+
+constexpr std::string_view degree_prompt = "Kacinci dereceden kok bulacaksiniz?";
+constexpr std::string_view degree_prompt_exit = "(Programdan cikmak icin 0 degerini giriniz)";
+constexpr std::string_view linear_prompt =
+    "Ax+B=0 seklindeki denklemin A ve B degerlerini sirasiyla giriniz:";
+constexpr std::string_view linear_result_label = "x degeri=";
+constexpr std::string_view refusal = "Bu program 3.dereceden daha buyuk denklemleri cozemez!";
+constexpr std::string_view pause_message = "Programi sonlandirmak icin enter a basiniz.";
+constexpr std::string_view quadratic_prompt =
+    "Ax^2+Bx+C=0 seklindeki denklemdeki A,B ve C degerlerini sirasiyle giriniz:";
+constexpr std::string_view cubic_prompt =
+    "Ax^3+Bx^2+Cx+D=0 seklindeki denklemdeki A,B,C ve D degerlerini sirasiyle giriniz:";
+constexpr std::string_view no_real_root = "reel kok yoktur!";
+constexpr std::string_view roots_heading = "denklemin kokleri:";
+constexpr std::string_view single_root_label = "Denklemin koku=";
+constexpr std::string_view no_further_real_root = "Baska reel kok yoktur!";
+constexpr std::string_view first_root_label = "x1=";
+constexpr std::string_view root_separator = " ";
+constexpr std::string_view second_root_label = "x2=";
+constexpr std::string_view cubic_second_root_label = " x2=";
+constexpr std::string_view cubic_third_root_label = " x3=";
+
+// One record item: a text or a real. Implicit, so that a record reads
+// like the line it makes.
+struct Item {
+  Item(std::string_view text) : text(text) {}
+  Item(float value) : is_real(true), value(value) {}
+  std::string_view text;
+  bool is_real = false;
+  float value = 0.0F;
+};
+
+class Dialogue {
+ public:
+  explicit Dialogue(RunTime& run_time)
+      : run_time_(run_time), writer_(run_time.console()), reader_(run_time.console()) {}
+
+  [[noreturn]] void run() {
+    for (std::string_view line : banner_records) record({line});
+    record({});
+    record({degree_prompt});
+    record({degree_prompt_exit});
+    reader_.begin_statement();
+    reader_.read_integer(state_.degree);
+    reader_.end_statement();
+
+    if (state_.degree == 0) stop_program(run_time_);
+    if (state_.degree < 0) {
+      pause();
+      run_time_.end_program(0);
+    }
+    switch (state_.degree) {
+      case 1:
+        solve_linear();
+        break;
+      case 2:
+        solve_second_degree();
+        break;
+      case 3:
+        solve_third_degree();
+        break;
+      default:
+        record({refusal});
+        break;
+    }
+    record({});
+    pause();
+    run_time_.end_program(0);
+  }
+
+ private:
+  void record(std::initializer_list<Item> items) {
+    writer_.begin_statement();
+    for (const Item& item : items) {
+      if (item.is_real) {
+        writer_.write_real(item.value);
+      } else {
+        writer_.write_text(item.text.data(), static_cast<std::int32_t>(item.text.size()));
+      }
+    }
+    writer_.end_statement();
+  }
+
+  void read_reals(std::initializer_list<float*> targets) {
+    reader_.begin_statement();
+    for (float* target : targets) reader_.read_real(*target);
+    reader_.end_statement();
+  }
+
+  void pause() {
+    pause_program(run_time_, pause_message.data(), static_cast<std::int32_t>(pause_message.size()));
+  }
+
+  void solve_linear() {
+    record({linear_prompt});
+    read_reals({&state_.coef_a, &state_.coef_b});
+    state_.root1 = store_single(-checked_quotient(state_.coef_b, state_.coef_a));
+    record({linear_result_label, state_.root1});
+  }
+
+  void solve_second_degree() {
+    record({quadratic_prompt});
+    read_reals({&state_.coef_a, &state_.coef_b, &state_.coef_c});
+    solve_quadratic(state_.coef_a, state_.coef_b, state_.coef_c, state_.root1, state_.root2,
+                    state_.discriminant, quadratic_work_);
+    if (state_.discriminant < 0.0F) {
+      record({no_real_root});
+    } else {
+      record({roots_heading});
+      record({first_root_label, state_.root1, root_separator, second_root_label, state_.root2});
+    }
+  }
+
+  void solve_third_degree() {
+    record({cubic_prompt});
+    read_reals({&state_.coef_a, &state_.coef_b, &state_.coef_c, &state_.coef_d});
+    state_.root1 = find_cubic_root(state_.coef_a, state_.coef_b, state_.coef_c, state_.coef_d,
+                                   newton_work_);
+    deflate_cubic(state_);
+    solve_quadratic(state_.coef_a, state_.coef_b, state_.coef_c, state_.root2, state_.root3,
+                    state_.discriminant, quadratic_work_);
+    if (state_.discriminant < 0.0F) {
+      record({single_root_label, state_.root1});
+      record({no_further_real_root});
+    } else {
+      record({roots_heading});
+      record({first_root_label, state_.root1, cubic_second_root_label, state_.root2,
+              cubic_third_root_label, state_.root3});
+    }
+  }
+
+  RunTime& run_time_;
+  ListWriter writer_;
+  ListReader reader_;
+  SolverState state_;
+  QuadraticWork quadratic_work_;
+  NewtonWork newton_work_;
+};
+
+}  // namespace
+
+void run_dialogue(RunTime& run_time) {
+  Dialogue dialogue(run_time);
+  dialogue.run();
+}
 
 }  // namespace kokbul

@@ -1,1 +1,174 @@
+#include "runtime/run_time.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/floating_point.h"
+#include "tests/support/memory_console_port.h"
+
+namespace kokbul {
+namespace {
+
+using testing::MemoryConsolePort;
+using testing::ProcessExit;
+
+// Runs `body` on a fresh run-time with a redirected console and returns the
+// status the program ended with.
+template <typename Body>
+int exit_status_of(MemoryConsolePort& port, Body body) {
+  RunTime run_time(port);
+  try {
+    body(run_time);
+  } catch (const ProcessExit& exit) {
+    return exit.status;
+  }
+  ADD_FAILURE() << "the program did not end";
+  return -1;
+}
+
+struct ReportCase {
+  const char* name;
+  int number;
+  StatementKind kind;
+  std::string expected;
+};
+
+class ReportFrame : public ::testing::TestWithParam<ReportCase> {};
+
+TEST_P(ReportFrame, IsWrittenToStandardErrorAndEndsWithStatusOne) {
+  const ReportCase& report = GetParam();
+  MemoryConsolePort port(false, false);
+  const int status =
+      exit_status_of(port, [&](RunTime&) { raise_runtime_error(report.number, report.kind); });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(port.error_output(), report.expected);
+  EXPECT_EQ(port.output(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ReportFrame,
+    ::testing::Values(
+        ReportCase{"Read", 6101, StatementKind::read,
+                   "\r\nrun-time error F6101: READ(CON)\r\n- invalid integer\r\n"},
+        ReportCase{"Write", 6422, StatementKind::write,
+                   "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n"},
+        ReportCase{"Bare", 6700, StatementKind::bare,
+                   "\r\nrun-time error F6700\r\n- not enough memory for the console\r\n"},
+        // An unknown number has no message: the unit line closes at once.
+        ReportCase{"EmptyMessage", 6999, StatementKind::read,
+                   "\r\nrun-time error F6999: READ(CON)\r\n\r\n"},
+        // OPEN records no unit name, so none has been recorded yet.
+        ReportCase{"OpenNamesNoUnit", 6501, StatementKind::open,
+                   "\r\nrun-time error F6501: OPEN()\r\n- end of input\r\n"},
+        ReportCase{"Unnamed", 6501, StatementKind::unnamed,
+                   "\r\nrun-time error F6501: (CON)\r\n- end of input\r\n"},
+        ReportCase{"Debug", 6501, StatementKind::debug,
+                   "\r\nrun-time error F6501: $DEBUG\r\n- end of input\r\n"},
+        ReportCase{"Allocate", 6501, StatementKind::allocate,
+                   "\r\nrun-time error F6501: ALLOCATE\r\n- end of input\r\n"},
+        ReportCase{"Deallocate", 6501, StatementKind::deallocate,
+                   "\r\nrun-time error F6501: DEALLOCATE\r\n- end of input\r\n"},
+        ReportCase{"Beginthread", 6501, StatementKind::beginthread,
+                   "\r\nrun-time error F6501: BEGINTHREAD\r\n- end of input\r\n"}),
+    [](const ::testing::TestParamInfo<ReportCase>& info) { return info.param.name; });
+
+TEST(ReportFrame, EmptyMessageOfAKindThatEndsItsOwnLine) {
+  MemoryConsolePort port(false, false);
+  exit_status_of(port, [](RunTime&) { write_error_report(6101, "", StatementKind::math); });
+  EXPECT_EQ(port.error_output(), "\r\nrun-time error M6101: MATH\r\n- \r\n");
+}
+
+TEST(ReportFrame, KindsEndingTheirOwnLineNeverShowARecordedUnit) {
+  MemoryConsolePort port(false, false);
+  RunTime run_time(port);
+  run_time.record_unit_name(console_unit_name);
+  try {
+    raise_runtime_error(6103, StatementKind::bare);
+  } catch (const ProcessExit&) {
+  }
+  EXPECT_EQ(port.error_output(), "\r\nrun-time error F6103\r\n- invalid real\r\n");
+}
+
+struct FaultCase {
+  double dividend;
+  double divisor;
+  std::string expected;
+};
+
+TEST(FloatingPointFault, DivisionEndsTheRunWithItsMathReport) {
+  const FaultCase cases[] = {
+      {1.0, 0.0, "\r\nrun-time error M6103: MATH\r\n- floating-point error: divide by zero\r\n"},
+      {-0.0, 0.0, "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n"},
+  };
+  for (const FaultCase& fault : cases) {
+    MemoryConsolePort port(false, false);
+    const int status = exit_status_of(port, [&](RunTime&) { checked_quotient(fault.dividend, fault.divisor); });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(port.error_output(), fault.expected);
+  }
+}
+
+TEST(FloatingPointFault, StoringBeyondSinglePrecisionIsAnOverflow) {
+  MemoryConsolePort port(false, false);
+  const int status = exit_status_of(port, [](RunTime&) { store_single(1.0E38 / 1.0E-10); });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(port.error_output(),
+            "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n");
+}
+
+TEST(FloatingPointFault, ValuesThatRoundIntoRangeOrUnderflowPassSilently) {
+  MemoryConsolePort port(false, false);
+  RunTime run_time(port);
+  // Just above the largest single, but rounding down to it.
+  EXPECT_EQ(store_single(3.4028235677973362E38), 3.4028234663852886E38F);
+  EXPECT_EQ(store_single(1.0E-50), 0.0F);
+  EXPECT_EQ(store_single(1.0E-40), static_cast<float>(1.0E-40));
+  EXPECT_EQ(port.error_output(), "");
+}
+
+TEST(EndingSequence, WritesTheOwedLineEndToStandardOutput) {
+  MemoryConsolePort port(false, false);
+  const int status = exit_status_of(port, [](RunTime& run_time) {
+    run_time.console().output().output_line_open = true;
+    run_time.end_program(0);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(port.output(), "\r\n");
+}
+
+TEST(EndingSequence, ReportAfterAnErrorKeepsTheOwedLineEndAfterIt) {
+  MemoryConsolePort port(false, false);
+  const int status = exit_status_of(port, [](RunTime& run_time) {
+    run_time.console().output().output_line_open = true;
+    raise_runtime_error(6501, StatementKind::read);
+  });
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(port.output(), "\r\n");
+  EXPECT_EQ(port.error_output(), "\r\nrun-time error F6501: READ(CON)\r\n- end of input\r\n");
+}
+
+TEST(EndingSequence, ReportDuringTheEndingIsWrittenButNeitherEndsAgainNorChangesTheStatus) {
+  MemoryConsolePort port(false, false);
+  RunTime run_time(port);
+  run_time.console().output().output_line_open = true;
+  try {
+    run_time.end_program(0);
+  } catch (const ProcessExit&) {
+  }
+  ASSERT_TRUE(run_time.ending_in_progress());
+  write_error_report(6104, "floating-point error: overflow", StatementKind::math);  // returns
+  try {
+    raise_runtime_error(6422, StatementKind::write);
+    ADD_FAILURE() << "the failing ending step was not given up";
+  } catch (const ProcessExit& exit) {
+    EXPECT_EQ(exit.status, 0);
+  }
+  EXPECT_EQ(port.output(), "\r\n");  // one line end only
+  EXPECT_EQ(port.error_output(),
+            "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"
+            "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n");
+}
+
+}  // namespace
+}  // namespace kokbul

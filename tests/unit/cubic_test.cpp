@@ -1,0 +1,196 @@
+#include "solver/cubic.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "runtime/run_time.h"
+#include "solver/quadratic.h"
+#include "tests/support/memory_console_port.h"
+
+namespace kokbul {
+namespace {
+
+std::uint32_t bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+// The stop tolerance: the single nearest to 1.0E-7.
+constexpr double tolerance = 1.0000000116860974E-07;
+
+struct CubicCase {
+  float a, b, c, d;
+  std::uint32_t iterations;
+  float root;
+  float deflated_b, deflated_c;
+  float discriminant;
+  float root2, root3;  // compared only when the discriminant is not negative
+};
+
+// Worked examples of the whole degree-3 road: root, deflation, quadratic.
+const CubicCase cubic_cases[] = {
+    {1, -6, 11, -6, 1, 1.0F, -5.0F, 6.0F, 1.0F, 3.0F, 2.0F},
+    {2, -3, -11, 6, 4, 0.5F, -2.0F, -12.0F, 100.0F, 3.0F, -2.0F},
+    {1, 0, 0, -8, 7, 2.0F, 2.0F, 4.0F, -12.0F, 0, 0},
+    // f' vanishes at 1: the start moves to 2 first.
+    {1, 0, -3, 1, 6, 1.5320888757705688F, 1.5320888757705688F, -0.6527037024497986F,
+     4.95811128616333F, 0.34729641675949097F, -1.879385232925415F},
+    // A triple root, approached slowly.
+    {1, -3, 3, -1, 30, 1.0000081062316895F, -1.9999918937683105F, 0.9999918937683105F,
+     6.571099220309407E-11F, 1.0F, 0.9999918937683105F},
+};
+
+TEST(FindCubicRoot, WorkedExamplesBitForBit) {
+  testing::MemoryConsolePort port(false, false);
+  RunTime run_time(port);
+  for (const CubicCase& q : cubic_cases) {
+    SCOPED_TRACE(::testing::Message() << q.a << " " << q.b << " " << q.c << " " << q.d);
+    SolverState state;
+    state.coef_a = q.a;
+    state.coef_b = q.b;
+    state.coef_c = q.c;
+    state.coef_d = q.d;
+    NewtonWork work;
+    state.root1 = find_cubic_root(state.coef_a, state.coef_b, state.coef_c, state.coef_d, work);
+    EXPECT_EQ(bits(state.root1), bits(q.root));
+    EXPECT_EQ(bits(work.newton_x), bits(q.root));
+    EXPECT_EQ(work.iterations, q.iterations);
+    EXPECT_LE(static_cast<double>(work.newton_step), tolerance);
+
+    deflate_cubic(state);
+    EXPECT_EQ(bits(state.coef_b), bits(q.deflated_b));
+    EXPECT_EQ(bits(state.coef_c), bits(q.deflated_c));
+    EXPECT_EQ(state.coef_d, q.d);
+
+    QuadraticWork quadratic;
+    solve_quadratic(state.coef_a, state.coef_b, state.coef_c, state.root2, state.root3,
+                    state.discriminant, quadratic);
+    EXPECT_EQ(bits(state.discriminant), bits(q.discriminant));
+    if (q.discriminant >= 0.0F) {
+      EXPECT_EQ(bits(state.root2), bits(q.root2));
+      EXPECT_EQ(bits(state.root3), bits(q.root3));
+    }
+  }
+}
+
+TEST(FindCubicRoot, StoresTheWorkValuesOfTheLastIterate) {
+  testing::MemoryConsolePort port(false, false);
+  RunTime run_time(port);
+  NewtonWork work;
+  EXPECT_EQ(find_cubic_root(1.0F, -6.0F, 11.0F, -6.0F, work), 1.0F);
+  EXPECT_EQ(work.newton_f, 0.0F);
+  EXPECT_EQ(work.newton_df, 2.0F);
+  EXPECT_EQ(work.newton_step, 0.0F);
+}
+
+TEST(FindCubicRoot, ReturnsTheIterateBeforeTheLastCorrection) {
+  testing::MemoryConsolePort port(false, false);
+  RunTime run_time(port);
+  struct Case {
+    float a, b, c, d;
+    std::uint32_t iterations;
+    float root;
+  };
+  // For x³ + x the last correction would land exactly on 0.
+  const Case cases[] = {{1, 0, 1, 0, 0, 7.300365214148001E-20F},
+                        {1, 0, 0, 0, 39, 2.0348483076304547E-07F}};
+  for (const Case& q : cases) {
+    NewtonWork work;
+    const float root = find_cubic_root(q.a, q.b, q.c, q.d, work);
+    EXPECT_EQ(bits(root), bits(q.root));
+    if (q.iterations != 0) {
+      EXPECT_EQ(work.iterations, q.iterations);
+    }
+  }
+}
+
+// Iterations that can never meet the stop rule still give a real root: the
+// single nearest to the root of the cubic.
+TEST(FindCubicRoot, CyclingAndStallingIterationsFallBackToARealRoot) {
+  testing::MemoryConsolePort port(false, false);
+  RunTime run_time(port);
+  struct Case {
+    const char* what;
+    float a, b, c, d;
+    double exact_root;
+  };
+  const Case cases[] = {
+      {"x goes 1, 0, 1, 0, ...", 1, 0, -2, 2, -1.7692923542386314},
+      {"settles beside the cube root of 100", 1, 0, 0, -100, 4.6415888336127789},
+  };
+  for (const Case& q : cases) {
+    SCOPED_TRACE(q.what);
+    NewtonWork work;
+    const float root = find_cubic_root(q.a, q.b, q.c, q.d, work);
+    EXPECT_EQ(bits(root), bits(static_cast<float>(q.exact_root)));
+    EXPECT_EQ(bits(work.newton_x), bits(root));
+    const double x = root;
+    EXPECT_EQ(work.newton_f, static_cast<float>((((x * (x * x)) * q.a + q.c * x) + q.b * (x * x)) + q.d));
+  }
+}
+
+// With a = 0 the iteration works on a quadratic, here x² + 3 without a real
+// root: x goes 1, -1, 1, ... and the point where the cycle begins is
+// returned with f, f' and the step evaluated there.
+TEST(FindCubicRoot, QuadraticWithoutRealRootReturnsWhereTheCycleBegins) {
+  testing::MemoryConsolePort port(false, false);
+  RunTime run_time(port);
+  NewtonWork work;
+  EXPECT_EQ(find_cubic_root(0.0F, 1.0F, 0.0F, 3.0F, work), 1.0F);
+  EXPECT_EQ(work.newton_x, 1.0F);
+  EXPECT_EQ(work.newton_f, 4.0F);
+  EXPECT_EQ(work.newton_df, 2.0F);
+  EXPECT_EQ(work.newton_step, 2.0F);
+}
+
+struct FlatCubic {
+  float d;
+  const char* report;
+};
+
+// f' is zero everywhere: there is no start point, and the Newton step's
+// division by that zero is what the run reports.
+TEST(FindCubicRoot, ZeroDerivativeEverywhereEndsTheRun) {
+  const FlatCubic cases[] = {{0.0F, "M6101: MATH\r\n- floating-point error: invalid"},
+                             {5.0F, "M6103: MATH\r\n- floating-point error: divide by zero"}};
+  for (const FlatCubic& q : cases) {
+    testing::MemoryConsolePort port(false, false);
+    RunTime run_time(port);
+    NewtonWork work;
+    try {
+      find_cubic_root(0.0F, 0.0F, 0.0F, q.d, work);
+      ADD_FAILURE() << "no fault for d = " << q.d;
+    } catch (const testing::ProcessExit& exit) {
+      EXPECT_EQ(exit.status, 1);
+    }
+    EXPECT_EQ(port.error_output(), std::string("\r\nrun-time error ") + q.report + "\r\n");
+  }
+}
+
+TEST(FindCubicRoot, FaultsOfTheIterationEndTheRun) {
+  struct Case {
+    float a, b, c, d;
+    const char* report;
+  };
+  const Case cases[] = {
+      // The first correction lands on 0, where f = f' = 0.
+      {1, -2, 0, 0, "M6101: MATH\r\n- floating-point error: invalid"},
+      {1, 3.0E38F, 0, 0, "M6104: MATH\r\n- floating-point error: overflow"},
+  };
+  for (const Case& q : cases) {
+    testing::MemoryConsolePort port(false, false);
+    RunTime run_time(port);
+    NewtonWork work;
+    try {
+      find_cubic_root(q.a, q.b, q.c, q.d, work);
+      ADD_FAILURE();
+    } catch (const testing::ProcessExit& exit) {
+      EXPECT_EQ(exit.status, 1);
+    }
+    EXPECT_EQ(port.error_output(), std::string("\r\nrun-time error ") + q.report + "\r\n");
+  }
+}
+
+}  // namespace
+}  // namespace kokbul
