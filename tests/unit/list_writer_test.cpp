@@ -1,1 +1,166 @@
+#include "console_io/list_writer.h"
+
 #include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "runtime/run_time.h"
+#include "tests/support/memory_console_port.h"
+
+namespace kokbul {
+namespace {
+
+using Item = std::variant<std::string, float>;
+
+class ListWriterTest : public ::testing::Test {
+ protected:
+  void write_statement(const std::vector<Item>& items) {
+    writer_.begin_statement();
+    for (const Item& item : items) {
+      if (const auto* text = std::get_if<std::string>(&item)) {
+        writer_.write_text(text->data(), static_cast<std::int32_t>(text->size()));
+      } else {
+        writer_.write_real(std::get<float>(item));
+      }
+    }
+    writer_.end_statement();
+  }
+
+  testing::MemoryConsolePort port_{false, false};
+  RunTime run_time_{port_};
+  ListWriter writer_{run_time_.console()};
+};
+
+struct RecordCase {
+  const char* what;
+  std::vector<Item> items;
+  std::string shown;  // the lines on the screen, joined by CR LF
+};
+
+std::string blanks(std::size_t count) { return std::string(count, ' '); }
+std::string text_of(std::size_t length) {
+  std::string text;
+  for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('a' + i % 26);
+  return text;
+}
+
+TEST_F(ListWriterTest, RecordsAsTheScreenShowsThem) {
+  const std::string prompt81 =
+      "Ax^3+Bx^2+Cx+D=0 seklindeki denklemdeki A,B,C ve D degerlerini sirasiyle giriniz:";
+  const RecordCase cases[] = {
+      {"label and real", {std::string("x degeri="), 2.0F}, "x degeri=" + blanks(7) + "2.000000"},
+      {"negative real", {std::string("x degeri="), -2.0F}, "x degeri=" + blanks(6) + "-2.000000"},
+      {"zero", {std::string("x degeri="), 0.0F}, "x degeri=" + blanks(3) + "0.000000E+00"},
+      {"third", {std::string("x degeri="), 1.0F / 3.0F}, "x degeri=" + blanks(3) + "3.333333E-01"},
+      {"reals after texts keep 15 columns",
+       {std::string("x1="), 1.0F, std::string(" "), std::string("x2="), -3.5F},
+       "x1=" + blanks(7) + "1.000000 x2=" + blanks(6) + "-3.500000"},
+      {"three roots",
+       {std::string("x1="), 1.0F, std::string(" x2="), 2.0F, std::string(" x3="), 3.0F},
+       "x1=" + blanks(7) + "1.000000 x2=" + blanks(7) + "2.000000 x3=" + blanks(7) + "3.000000"},
+      {"a number after a number gets a separating blank", {1.0F, 2.0F},
+       blanks(7) + "1.000000" + blanks(8) + "2.000000"},
+      {"real alone", {-0.5F}, blanks(2) + "-5.000000E-01"},
+      {"no items", {}, ""},
+      {"only an empty text", {std::string()}, ""},
+      {"81 characters go on in a second record", {prompt81},
+       prompt81.substr(0, 79) + "\r\n" + "z:"},
+      {"78 characters", {text_of(78)}, text_of(78)},
+      {"79 characters end the record and leave an empty one", {text_of(79)}, text_of(79) + "\r\n"},
+      {"200 characters", {text_of(200)},
+       text_of(200).substr(0, 79) + "\r\n" + text_of(200).substr(79, 79) + "\r\n" +
+           text_of(200).substr(158)},
+      {"63 characters and a real fill 78 columns", {text_of(63), 1.0F},
+       text_of(63) + blanks(7) + "1.000000"},
+      {"a real that no longer fits moves, its first blank the control column",
+       {text_of(64), 1.0F}, text_of(64) + "\r\n" + blanks(6) + "1.000000"},
+      {"a full-width real gets one control blank", {text_of(64), -1234567.0F},
+       text_of(64) + "\r\n" + "-1234567.000000"},
+  };
+  std::string expected;
+  for (const RecordCase& record : cases) {
+    SCOPED_TRACE(record.what);
+    const std::size_t before = port_.output().size();
+    write_statement(record.items);
+    // Every record but the very first has the previous one's line end in front.
+    const std::string owed = before == 0 ? "" : "\r\n";
+    EXPECT_EQ(port_.output().substr(before), owed + record.shown);
+    EXPECT_TRUE(run_time_.console().output().output_line_open);
+  }
+}
+
+TEST_F(ListWriterTest, EachRecordIsOneWriteAndEachOwedLineEndAnother) {
+  write_statement({std::string("first")});
+  write_statement({text_of(81)});
+  const std::vector<std::string> writes = {"first", "\r\n", text_of(79), "\r\n", text_of(81).substr(79)};
+  EXPECT_EQ(port_.output_writes(), writes);
+}
+
+TEST_F(ListWriterTest, TextIsCopiedWhenItIsHandedOver) {
+  std::string text = "before";
+  writer_.begin_statement();
+  writer_.write_text(text.data(), static_cast<std::int32_t>(text.size()));
+  text = "after!";
+  writer_.write_text("x", -5);  // a negative length is an empty text
+  writer_.end_statement();
+  EXPECT_EQ(port_.output(), "before");
+}
+
+TEST_F(ListWriterTest, InfinityIsShownWithDots) {
+  write_statement({std::numeric_limits<float>::infinity()});
+  EXPECT_EQ(port_.output(), blanks(2) + "1#INF........");
+}
+
+struct WriteFailure {
+  WriteOutcome outcome;
+  std::string report;  // empty: the statement goes on
+};
+
+TEST(ListWriterFailure, RefusedRecordEndsTheRunAndLeavesTheFlagAsItWas) {
+  const WriteFailure failures[] = {
+      {WriteOutcome::device_full,
+       "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n"},
+      {WriteOutcome::access_denied,
+       "\r\nrun-time error F6421: WRITE(CON)\r\n- write refused by the system\r\n"},
+  };
+  for (const WriteFailure& failure : failures) {
+    testing::MemoryConsolePort port(false, false);
+    RunTime run_time(port);
+    ListWriter writer(run_time.console());
+    writer.begin_statement();
+    writer.write_text("ok", 2);
+    writer.end_statement();
+    port.fail_output_writes_from(2, failure.outcome);  // the second record's text
+    try {
+      writer.begin_statement();
+      writer.write_text("lost", 4);
+      writer.end_statement();
+      ADD_FAILURE() << "the statement went on";
+    } catch (const testing::ProcessExit& exit) {
+      EXPECT_EQ(exit.status, 1);
+    }
+    EXPECT_EQ(port.error_output(), failure.report);
+    // The first record's flag was still set: the ending writes its line end.
+    const std::vector<std::string> writes = {"ok", "\r\n", "lost", "\r\n"};
+    EXPECT_EQ(port.output_writes(), writes);
+  }
+}
+
+TEST(ListWriterFailure, OtherFailuresAreIgnoredAndTheStatementGoesOn) {
+  testing::MemoryConsolePort port(false, false);
+  RunTime run_time(port);
+  ListWriter writer(run_time.console());
+  port.fail_output_writes_from(0, WriteOutcome::ignored_failure);
+  writer.begin_statement();
+  writer.write_text(text_of(100).data(), 100);
+  writer.end_statement();
+  EXPECT_EQ(port.output_writes().size(), 3U);
+  EXPECT_TRUE(run_time.console().output().output_line_open);
+  EXPECT_EQ(port.error_output(), "");
+}
+
+}  // namespace
+}  // namespace kokbul
