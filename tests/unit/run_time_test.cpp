@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "runtime/floating_point.h"
@@ -33,6 +34,8 @@ struct ReportCase {
   StatementKind kind;
   std::string expected;
 };
+
+void PrintTo(const ReportCase& report, std::ostream* out) { *out << report.name; }
 
 class ReportFrame : public ::testing::TestWithParam<ReportCase> {};
 
