@@ -1,1 +1,207 @@
-// implementation follows
+#include "console_io/list_reader.h"
+
+#include "console_io/input_records.h"
+#include "console_io/number_scanner.h"
+#include "runtime/run_time.h"
+
+namespace kokbul {
+namespace {
+
+constexpr char blank = ' ';
+constexpr char tab = '\t';
+constexpr char comma = ',';
+constexpr char slash = '/';
+constexpr char apostrophe = '\'';
+constexpr char quotation_mark = '"';
+constexpr char carriage_return = '\r';
+constexpr char line_feed = '\n';
+
+[[noreturn]] void fail(int number) { raise_runtime_error(number, StatementKind::read); }
+
+}  // namespace
+
+void ListReader::begin_statement() {
+  installed_run_time().begin_console_statement(StatementKind::read);
+  last_separator_ = comma;
+  repeat_left_ = 0;
+  // The prompt's line is ended, so the user types on the line below it.
+  // The owed line end stays owed until a typed line has been finished.
+  if (console_.shared() && console_.output().output_line_open) {
+    console_.write_owed_line_end();
+    console_.input().last = -1;
+  }
+}
+
+void ListReader::read_integer(std::int32_t& target) {
+  if (skipped_by_slash()) return;
+  take_value();
+  if (value_length_ == 0) return;
+  if (mode_ != Mode::plain) fail(6504);
+  if (over_long()) fail(6101);
+  const ScannedInteger scanned = NumberScanner::scan_integer(value());
+  if (scanned.failure != 0) fail(scanned.failure);
+  target = scanned.value;
+}
+
+void ListReader::read_real(float& target) {
+  if (skipped_by_slash()) return;
+  take_value();
+  if (value_length_ == 0) return;
+  if (mode_ != Mode::plain) fail(6504);
+  if (over_long()) fail(6103);
+  const ScannedReal scanned = NumberScanner::scan_real(value());
+  if (scanned.overflow) fail(6102);
+  if (scanned.left_over) fail(6103);
+  const NarrowedReal narrowed = NumberScanner::narrow_to_single(scanned.value);
+  if (narrowed.failure != 0) fail(narrowed.failure);
+  target = narrowed.value;
+}
+
+void ListReader::end_statement() {
+  // Whatever was typed after the last value needed is discarded, so the
+  // next statement starts on a fresh line.
+  if (!line_finished_) finish_line();
+}
+
+bool ListReader::skipped_by_slash() const { return last_separator_ == slash && repeat_left_ == 0; }
+
+void ListReader::take_value() {
+  if (repeat_left_ > 0) {
+    --repeat_left_;
+    return;
+  }
+  scan_value();
+}
+
+void ListReader::scan_value() {
+  value_length_ = 0;
+  mode_ = Mode::plain;
+  repeat_given_ = false;
+  line_finished_ = false;
+  for (;;) {
+    char character = next_character();
+    bool at_line_end = false;
+    if (character == carriage_return || character == line_feed) {
+      put_back();
+      finish_line();
+      if (mode_ == Mode::quoted) {
+        // A quoted value goes on in the next line, without its first character.
+        next_character();
+        continue;
+      }
+      character = blank;
+      at_line_end = true;
+    } else if (mode_ == Mode::quoted) {
+      if (scan_quoted(character)) return;
+      continue;
+    }
+
+    switch (character) {
+      case blank:
+      case tab:
+        // Leading blanks, blank lines and blanks inside parentheses; the
+        // blanks after an ignored one are ignored alike.
+        if ((value_length_ == 0 && !repeat_given_) || mode_ == Mode::parenthesized) {
+          skip_input_blanks(console_);
+          continue;
+        }
+        last_separator_ = blank;
+        line_finished_ = at_line_end;
+        return;
+      case '(':
+        if (value_length_ == 0) {
+          mode_ = Mode::parenthesized;
+          continue;
+        }
+        break;
+      case ')':
+        if (mode_ == Mode::parenthesized) {
+          last_separator_ = blank;
+          return;
+        }
+        break;
+      case apostrophe:
+      case quotation_mark:
+        if (value_length_ == 0) {
+          mode_ = Mode::quoted;
+          quote_ = character;
+          continue;
+        }
+        break;
+      case '*':
+        if (repeat_given_) fail(6503);
+        take_repeat_count();
+        continue;
+      case comma:
+        // Blanks on either side of a comma make one separator with it.
+        if (value_length_ == 0 && last_separator_ == blank && !repeat_given_) {
+          last_separator_ = comma;
+          continue;
+        }
+        if (mode_ != Mode::parenthesized) {
+          last_separator_ = comma;
+          return;
+        }
+        break;
+      case slash:
+        last_separator_ = slash;
+        return;
+      default:
+        break;
+    }
+    append(character);
+  }
+}
+
+bool ListReader::scan_quoted(char character) {
+  if (character != quote_) {
+    append_quoted(character);
+    return false;
+  }
+  const char after_quote = next_character();
+  if (after_quote == quote_) {
+    // Two quotes in a row stand for one.
+    append_quoted(quote_);
+    return false;
+  }
+  // Whatever follows the closing quote separates the value; a line feed
+  // is left for the next value, so its line is not finished yet.
+  if (after_quote == line_feed) put_back();
+  last_separator_ = after_quote;
+  return true;
+}
+
+void ListReader::take_repeat_count() {
+  if (over_long()) fail(6101);
+  const ScannedInteger count = NumberScanner::scan_integer(value());
+  if (count.failure != 0) fail(count.failure);
+  if (count.value < 1) fail(6502);
+  repeat_left_ = static_cast<std::uint32_t>(count.value) - 1;
+  repeat_given_ = true;
+  value_length_ = 0;
+}
+
+void ListReader::append(char character) {
+  if (value_length_ < value_capacity)
+    value_text_[static_cast<std::size_t>(value_length_)] = character;
+  if (value_length_ <= value_capacity) ++value_length_;
+}
+
+void ListReader::append_quoted(char character) {
+  if (value_length_ < quoted_capacity) {
+    value_text_[static_cast<std::size_t>(value_length_++)] = character;
+  }
+}
+
+std::string_view ListReader::value() {
+  value_text_[static_cast<std::size_t>(value_length_)] = '\0';
+  return {value_text_.data(), static_cast<std::size_t>(value_length_)};
+}
+
+char ListReader::next_character() { return next_input_character(console_, StatementKind::read); }
+
+void ListReader::put_back() { put_back_input_character(console_); }
+
+void ListReader::finish_line() { finish_input_line(console_, StatementKind::read); }
+
+}  // namespace kokbul

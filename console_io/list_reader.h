@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "console_io/console.h"
 
@@ -12,14 +14,54 @@ namespace kokbul {
 // program through a READ report.
 class ListReader {
  public:
-  explicit ListReader(Console& console);
+  explicit ListReader(Console& console) : console_(console) {}
 
   void begin_statement();
   void read_integer(std::int32_t& target);
   void read_real(float& target);
   void end_statement();
 
-  // (private state: filled in by the input implementation)
+ private:
+  enum class Mode { plain, parenthesized, quoted };
+
+  // The work area holds 259 characters and a terminating zero byte.
+  static constexpr std::int32_t value_text_bytes = 260;
+  static constexpr std::int32_t value_capacity = value_text_bytes - 1;
+  // A quoted value keeps no more characters than this system's targets hold.
+  static constexpr std::int32_t quoted_capacity = 4;
+
+  // True when the next target is left as it is: after a slash, once the
+  // copies of a repeated value have been delivered.
+  bool skipped_by_slash() const;
+  // Fills `value_text` with the next value, or leaves it as it is for the
+  // next copy of a repeated value.
+  void take_value();
+  void scan_value();
+  // Handles one character of a quoted value; true when it ended the value.
+  bool scan_quoted(char character);
+  void take_repeat_count();
+  void append(char character);
+  void append_quoted(char character);
+  bool over_long() const { return value_length_ > value_capacity; }
+  // The value's text, zero-terminated in the work area.
+  std::string_view value();
+
+  char next_character();
+  void put_back();
+  void finish_line();
+
+  Console& console_;
+  char last_separator_ = ',';
+  std::uint32_t repeat_left_ = 0;
+  bool repeat_given_ = false;
+  std::array<char, value_text_bytes> value_text_{};
+  // Characters of the value; beyond the work area they are counted but not
+  // kept, and the count stops one past the capacity, which is all that
+  // matters about them.
+  std::int32_t value_length_ = 0;
+  Mode mode_ = Mode::plain;
+  char quote_ = '\'';
+  bool line_finished_ = false;
 };
 
 }  // namespace kokbul
