@@ -1,0 +1,137 @@
+"""The bytes kokbul should write: its texts, its record layout, its reports.
+
+`Screen` builds the expected standard output of a run step by step. Each
+record's text is written at once and its line end (CR LF) is owed until the
+next record, the closing pause, the stop or the end of the program. On a shared
+console (input and output both character devices) an input statement first
+writes the owed line end and, once it has finished its typed line, owes none:
+the user's Enter already began the next line. With either side redirected,
+input writes nothing and every record's text is followed by CR LF.
+"""
+
+CRLF = b"\r\n"
+
+BANNER = (
+    b"*   *  ***  *   * ****  *   * *      *",
+    b"*  *  *   * *  *  *   * *   * *       *",
+    b"* *   *   * * *   *   * *   * *   *",
+    b"**    *   * **    ****  *   * *      *",
+    b"* *   *   * * *   *   * *   * *       *",
+    b"*  *  *   * *  *  *   * *   * *       *",
+    b"*   *  ***  *   * ****   ***  *****  *   Kokbul Takimi",
+)
+DEGREE_PROMPT = b"Kacinci dereceden kok bulacaksiniz?"
+EXIT_HINT = b"(Programdan cikmak icin 0 degerini giriniz)"
+LINEAR_PROMPT = b"Ax+B=0 seklindeki denklemin A ve B degerlerini sirasiyla giriniz:"
+LINEAR_RESULT = b"x degeri="
+REFUSAL = b"Bu program 3.dereceden daha buyuk denklemleri cozemez!"
+PAUSE_MESSAGE = b"Programi sonlandirmak icin enter a basiniz."
+STOP_MESSAGE = b"Stop - Program terminated."
+QUADRATIC_PROMPT = (b"Ax^2+Bx+C=0 seklindeki denklemdeki A,B ve C degerlerini"
+                    b" sirasiyle giriniz:")
+CUBIC_PROMPT = (b"Ax^3+Bx^2+Cx+D=0 seklindeki denklemdeki A,B,C ve D degerlerini"
+                b" sirasiyle giriniz:")
+NO_REAL_ROOT = b"reel kok yoktur!"
+ROOTS_HEADING = b"denklemin kokleri:"
+SINGLE_ROOT = b"Denklemin koku="
+NO_FURTHER_ROOT = b"Baska reel kok yoktur!"
+
+RECORD_COLUMNS = 79
+REAL_FIELD_WIDTH = 15
+
+MESSAGES = {
+    6100: b"integer value too large",
+    6101: b"invalid integer",
+    6102: b"real value beyond the double-precision range",
+    6103: b"invalid real",
+    6104: b"real value outside the single-precision range",
+    6302: b"second radix mark in an integer",
+    6303: b"radix outside 2 to 36",
+    6407: b"typed line longer than 130 characters",
+    6421: b"write refused by the system",
+    6422: b"no space left on device",
+    6500: b"standard input cannot be read",
+    6501: b"end of input",
+    6502: b"repeat count less than 1",
+    6503: b"second repeat count for one value",
+    6504: b"quoted or parenthesized value for a number",
+}
+
+
+def real(text):
+    """A real item as it stands in a record: right-justified in its field."""
+    return text.rjust(REAL_FIELD_WIDTH)
+
+
+def console_report(number, kind):
+    """The report of a failing console statement, kind b"READ" or b"WRITE"."""
+    return (CRLF + b"run-time error F%d: %s(CON)" % (number, kind) + CRLF
+            + b"- " + MESSAGES[number] + CRLF)
+
+
+def math_report(number):
+    words = {6101: b"invalid", 6103: b"divide by zero", 6104: b"overflow"}
+    return (CRLF + b"run-time error M%d: MATH" % number + CRLF
+            + b"- floating-point error: " + words[number] + CRLF)
+
+
+class Screen:
+    """Expected standard output; every step returns the screen, to chain."""
+
+    def __init__(self, shared):
+        self.shared = shared
+        self.bytes = bytearray()
+        self.line_end_owed = False
+
+    def record(self, text):
+        if self.line_end_owed:
+            self.bytes += CRLF
+        self.bytes += text
+        self.line_end_owed = True
+        return self
+
+    def records(self, *texts):
+        for text in texts:
+            self.record(text)
+        return self
+
+    def begin_input(self):
+        """An input statement begins: the prompt's line ends on the console."""
+        if self.shared and self.line_end_owed:
+            self.bytes += CRLF
+        return self
+
+    def finish_line(self):
+        """An input statement has left its typed line."""
+        if self.shared:
+            self.line_end_owed = False
+        return self
+
+    def read(self):
+        """A whole input statement that ends at the end of a typed line."""
+        return self.begin_input().finish_line()
+
+    def opening(self):
+        return self.records(*BANNER, b"", DEGREE_PROMPT, EXIT_HINT)
+
+    def pause(self, command_output=b""):
+        """The closing pause; `command_output` is what the typed command wrote."""
+        if self.line_end_owed:
+            self.bytes += CRLF
+        self.bytes += PAUSE_MESSAGE + CRLF + command_output
+        return self
+
+    def closing(self, command_output=b""):
+        return self.record(b"").pause(command_output)
+
+    def stop(self):
+        if self.line_end_owed:
+            self.bytes += CRLF
+        self.bytes += STOP_MESSAGE + CRLF
+        return self
+
+    def end(self):
+        """The ending sequence, after a normal end or a report."""
+        if self.line_end_owed:
+            self.bytes += CRLF
+        return bytes(self.bytes)

@@ -1,0 +1,390 @@
+"""Runs the real kokbul binary with its three descriptors wired as a test asks.
+
+Each descriptor is named by a kind:
+
+  standard input:  "file", "pipe", "pty", "devnull", "directory", "closed"
+  standard output: "file", "pipe", "pty", "devfull", "closed", "broken_pipe",
+                   "sealed" (a memory file that refuses writes beyond its
+                   first `output_room` bytes with EPERM; Linux only)
+  standard error:  "pipe", "closed"
+
+When both input and output are "pty" they are the same pseudo-terminal, as at
+an interactive console. The terminal keeps canonical input (one typed line per
+read, ended by a lone line feed) but neither echoes nor translates output, so
+the master side receives exactly the bytes the program wrote.
+
+Every run has a time limit; a child that outlives it is killed with its whole
+session and the test fails.
+"""
+
+import argparse
+import dataclasses
+import errno
+import fcntl
+import os
+import select
+import shlex
+import shutil
+import signal
+import sys
+import tempfile
+import termios
+import time
+import typing
+import unittest
+
+DEFAULT_TIMEOUT = 10.0
+POLL_SECONDS = 0.02
+READ_CHUNK = 65536
+
+_command_prefix = []  # emulator and binary, set by main()
+
+
+@dataclasses.dataclass
+class Completed:
+    status: int  # exit status, or minus the number of the signal that ended it
+    stdout: bytes  # empty for "devfull", "closed" and "broken_pipe"
+    stderr: bytes
+    # Typed lines still waiting in the terminal after the run (stdin "pty").
+    unread_terminal_input: bytes
+    # The highest resident size seen while the program ran (Linux; else None).
+    # Sampled, so it may fall short of the true peak but never exceeds it.
+    # (The kernel's own maximum of a spawned child starts from this
+    # process's size, so it cannot show a small program's growth.)
+    sampled_peak_kib: typing.Optional[int]
+
+
+class RunTimedOut(AssertionError):
+    pass
+
+
+def main():
+    """Entry point of every test file: --binary PATH [--emulator "CMD ARGS"]."""
+    parser = argparse.ArgumentParser(add_help=False)
+    parser.add_argument("--binary", required=True)
+    parser.add_argument("--emulator", default="")
+    known, rest = parser.parse_known_args()
+    prefix = shlex.split(known.emulator)
+    if prefix:
+        prefix[0] = shutil.which(prefix[0]) or prefix[0]
+    _command_prefix[:] = prefix + [os.path.abspath(known.binary)]
+    unittest.main(argv=[sys.argv[0]] + rest)
+
+
+def has_process_status():
+    """Whether this system shows a process's memory in /proc/PID/status."""
+    return os.path.exists("/proc/self/status")
+
+
+def has_sealed_files():
+    return hasattr(os, "memfd_create") and hasattr(fcntl, "F_SEAL_GROW")
+
+
+def run_kokbul(*, stdin="pipe", stdout="pipe", stderr="pipe", input=b"",
+               timeout=DEFAULT_TIMEOUT, env=None, ignored_signals=(),
+               blocked_signals=(), output_room=0):
+    """Runs kokbul once and returns what it wrote and how it ended.
+
+    `input` is bytes, or an iterable of byte chunks for large inputs through
+    a pipe. For "pty" input it is typed at the terminal before the program
+    starts (so it must fit the terminal's input queue of a few KiB);
+    canonical mode hands it out one line per read.
+
+    `ignored_signals` and `blocked_signals` are the dispositions the program
+    starts with (normally all default and nothing blocked).
+    """
+    if not _command_prefix:
+        raise RuntimeError("kokbul_run.main() has not been given --binary")
+    with tempfile.TemporaryDirectory(prefix="kokbul-e2e-") as scratch:
+        return _Run(scratch, stdin, stdout, stderr, input, timeout, env,
+                    ignored_signals, blocked_signals, output_room).complete()
+
+
+def _set_nonblocking(descriptor):
+    flags = fcntl.fcntl(descriptor, fcntl.F_GETFL)
+    fcntl.fcntl(descriptor, fcntl.F_SETFL, flags | os.O_NONBLOCK)
+
+
+def _make_exact_terminal():
+    """A pseudo-terminal whose slave reads typed lines and writes raw bytes."""
+    master, slave = os.openpty()
+    attributes = termios.tcgetattr(slave)
+    iflag, oflag, cflag, lflag = attributes[0:4]
+    oflag &= ~termios.OPOST  # the program's CR LF reaches the master as is
+    # No echo, so the master sees only the program's output; no signal keys,
+    # so a typed Ctrl+Z is a byte of the line and not a suspend request.
+    lflag &= ~(termios.ECHO | termios.ECHONL | termios.ISIG)
+    lflag |= termios.ICANON
+    attributes[0:4] = [iflag, oflag, cflag, lflag]
+    termios.tcsetattr(slave, termios.TCSANOW, attributes)
+    return master, slave
+
+
+class _Run:
+    def __init__(self, scratch, stdin, stdout, stderr, input, timeout, env,
+                 ignored_signals, blocked_signals, output_room):
+        self.deadline = time.monotonic() + timeout
+        self.timeout = timeout
+        self.child_side = {}  # target descriptor -> our descriptor (None: closed)
+        self.to_close_after_spawn = []
+        self.open_readers = {}  # our descriptor -> the bytearray it fills
+        self.stdout_data = bytearray()
+        self.stderr_data = bytearray()
+        self.stdout_file = None
+        self.sealed_output = None
+        self.master = self.slave = None
+        self.input_writer = None
+        self.input_chunks = iter(())
+        self.pending = memoryview(b"")
+        self.peak_kib = None
+
+        if "pty" in (stdin, stdout):
+            self.master, self.slave = _make_exact_terminal()
+            # Read even when only input is a terminal, so nothing can block.
+            self.open_readers[self.master] = (self.stdout_data if stdout == "pty"
+                                              else bytearray())
+        self._wire_input(stdin, input, scratch)
+        self._wire_output(stdout, scratch, output_room)
+        self._wire_error(stderr)
+        self._spawn(env, ignored_signals, blocked_signals)
+
+    # --- wiring -----------------------------------------------------------
+
+    def _wire_input(self, kind, data, scratch):
+        chunks = [data] if isinstance(data, (bytes, bytearray)) else data
+        if kind == "file":
+            path = os.path.join(scratch, "stdin")
+            with open(path, "wb") as stream:
+                for chunk in chunks:
+                    stream.write(chunk)
+            self._give(0, os.open(path, os.O_RDONLY | os.O_CLOEXEC))
+        elif kind == "pipe":
+            reading, writing = os.pipe()
+            self._give(0, reading)
+            self.input_writer = writing
+            self.input_chunks = iter(chunks)
+            _set_nonblocking(writing)
+        elif kind == "pty":
+            self.child_side[0] = self.slave
+            typed = b"".join(chunks)
+            while typed:
+                typed = typed[os.write(self.master, typed):]
+        elif kind == "devnull":
+            self._give(0, os.open(os.devnull, os.O_RDONLY | os.O_CLOEXEC))
+        elif kind == "directory":
+            self._give(0, os.open(scratch, os.O_RDONLY | os.O_CLOEXEC))
+        elif kind == "closed":
+            self.child_side[0] = None
+        else:
+            raise ValueError("unknown standard input kind " + kind)
+
+    def _wire_output(self, kind, scratch, room):
+        if kind == "file":
+            self.stdout_file = os.path.join(scratch, "stdout")
+            self._give(1, os.open(self.stdout_file,
+                                  os.O_WRONLY | os.O_CREAT | os.O_TRUNC | os.O_CLOEXEC))
+        elif kind == "pipe":
+            reading, writing = os.pipe()
+            self._give(1, writing)
+            self.open_readers[reading] = self.stdout_data
+        elif kind == "pty":
+            self.child_side[1] = self.slave
+        elif kind == "devfull":
+            self._give(1, os.open("/dev/full", os.O_WRONLY | os.O_CLOEXEC))
+        elif kind == "closed":
+            self.child_side[1] = None
+        elif kind == "sealed":
+            memory = os.memfd_create("kokbul-stdout", os.MFD_CLOEXEC | os.MFD_ALLOW_SEALING)
+            os.ftruncate(memory, room)
+            fcntl.fcntl(memory, fcntl.F_ADD_SEALS, fcntl.F_SEAL_GROW | fcntl.F_SEAL_SHRINK)
+            # Our own descriptor stays open to read the file afterwards.
+            self.sealed_output = os.dup(memory)
+            self._give(1, memory)
+        elif kind == "broken_pipe":
+            reading, writing = os.pipe()
+            os.close(reading)
+            self._give(1, writing)
+        else:
+            raise ValueError("unknown standard output kind " + kind)
+
+    def _wire_error(self, kind):
+        if kind == "pipe":
+            reading, writing = os.pipe()
+            self._give(2, writing)
+            self.open_readers[reading] = self.stderr_data
+        elif kind == "closed":
+            self.child_side[2] = None
+        else:
+            raise ValueError("unknown standard error kind " + kind)
+
+    def _give(self, target, descriptor):
+        self.child_side[target] = descriptor
+        self.to_close_after_spawn.append(descriptor)
+
+    def _spawn(self, env, ignored_signals, blocked_signals):
+        actions = []
+        for target in (0, 1, 2):
+            source = self.child_side[target]
+            if source is None:
+                actions.append((os.POSIX_SPAWN_CLOSE, target))
+            else:
+                actions.append((os.POSIX_SPAWN_DUP2, source, target))
+        command = list(_command_prefix)
+        if ignored_signals:
+            # Ignored dispositions survive exec, so a shell can set them up.
+            numbers = " ".join(str(int(number)) for number in ignored_signals)
+            command = ["/bin/sh", "-c", 'trap "" %s; exec "$@"' % numbers, "sh"] + command
+        catchable = set(signal.valid_signals()) - {signal.SIGKILL, signal.SIGSTOP}
+        self.pid = self.session = os.posix_spawn(
+            command[0], command, os.environ if env is None else env,
+            file_actions=actions, setsid=True,
+            setsigdef=catchable, setsigmask=set(blocked_signals))
+        for descriptor in self.to_close_after_spawn:
+            os.close(descriptor)
+        for descriptor in self.open_readers:
+            _set_nonblocking(descriptor)
+
+    # --- running ----------------------------------------------------------
+
+    def complete(self):
+        try:
+            status = self._pump_until_exit()
+            unread = self._unread_terminal_input()
+            self._drain_readers()
+            stdout = self._output_written()
+        except BaseException:
+            self._kill()
+            raise
+        finally:
+            self._close_all()
+        return Completed(os.waitstatus_to_exitcode(status), stdout,
+                         bytes(self.stderr_data), unread, self.peak_kib)
+
+    def _output_written(self):
+        if self.stdout_file is not None:
+            with open(self.stdout_file, "rb") as stream:
+                return stream.read()
+        if self.sealed_output is not None:
+            return os.pread(self.sealed_output, os.fstat(self.sealed_output).st_size, 0)
+        return bytes(self.stdout_data)
+
+    def _check_deadline(self, what):
+        if time.monotonic() > self.deadline:
+            raise RunTimedOut("kokbul did not %s within %.0f s; stdout so far %r, stderr %r"
+                              % (what, self.timeout, bytes(self.stdout_data),
+                                 bytes(self.stderr_data)))
+
+    def _pump_until_exit(self):
+        while True:
+            self._sample_memory()
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            if pid == self.pid:
+                self.pid = None
+                self._close_input_writer()
+                return status
+            self._check_deadline("end")
+            writers = [self.input_writer] if self.input_writer is not None else []
+            readable, writable, _ = select.select(list(self.open_readers), writers, [],
+                                                  POLL_SECONDS)
+            for descriptor in readable:
+                self._read_from(descriptor)
+            if writable:
+                self._feed_input()
+
+    def _sample_memory(self):
+        try:
+            with open("/proc/%d/status" % self.pid, "rb") as status:
+                for line in status:
+                    if line.startswith(b"VmHWM:"):
+                        self.peak_kib = max(self.peak_kib or 0, int(line.split()[1]))
+        except OSError:
+            pass
+
+    def _read_from(self, descriptor):
+        """Appends what can be read; at end of stream the descriptor is closed."""
+        try:
+            data = os.read(descriptor, READ_CHUNK)
+        except BlockingIOError:
+            return
+        except OSError as error:
+            if error.errno != errno.EIO:  # a pty master whose slave side is gone
+                raise
+            data = b""
+        if data:
+            self.open_readers[descriptor] += data
+        elif descriptor != self.master or self.slave is None:
+            del self.open_readers[descriptor]
+            os.close(descriptor)
+            if descriptor == self.master:
+                self.master = None
+
+    def _feed_input(self):
+        while True:
+            if not self.pending:
+                chunk = next(self.input_chunks, None)
+                if chunk is None:
+                    self._close_input_writer()
+                    return
+                self.pending = memoryview(chunk)
+                continue
+            try:
+                written = os.write(self.input_writer, self.pending)
+            except BlockingIOError:
+                return
+            except BrokenPipeError:  # the program has stopped reading: fine
+                self._close_input_writer()
+                return
+            self.pending = self.pending[written:]
+
+    def _close_input_writer(self):
+        if self.input_writer is not None:
+            os.close(self.input_writer)
+            self.input_writer = None
+
+    def _unread_terminal_input(self):
+        """Typed input the program left in the terminal."""
+        if self.slave is None or self.child_side.get(0) != self.slave:
+            return b""
+        _set_nonblocking(self.slave)  # the program has ended; nobody else reads
+        unread = bytearray()
+        while True:
+            try:
+                line = os.read(self.slave, READ_CHUNK)  # canonical: one line a read
+            except BlockingIOError:
+                break
+            if not line:
+                break
+            unread += line
+        return bytes(unread)
+
+    def _drain_readers(self):
+        """Collects the rest of the output once the program has ended."""
+        if self.slave is not None:
+            os.close(self.slave)  # the master then reads the rest, then EIO
+            self.slave = None
+        while self.open_readers:
+            self._check_deadline("close its output")
+            readable, _, _ = select.select(list(self.open_readers), [], [], POLL_SECONDS)
+            for descriptor in readable:
+                self._read_from(descriptor)
+
+    def _kill(self):
+        """Ends the program and whatever it started, such as a pause's command."""
+        try:
+            os.killpg(self.session, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        if self.pid is not None:
+            os.waitpid(self.pid, 0)
+            self.pid = None
+
+    def _close_all(self):
+        self._close_input_writer()
+        if self.sealed_output is not None:
+            os.close(self.sealed_output)
+        for descriptor in list(self.open_readers):
+            os.close(descriptor)
+        self.open_readers.clear()
+        if self.slave is not None:
+            os.close(self.slave)
+            self.slave = None

@@ -1,0 +1,100 @@
+"""Runs started with standard descriptors closed, full, broken or empty,
+or with odd signal settings."""
+
+import re
+import signal
+import unittest
+
+from dialogue_cases import fault_after, linear_run
+from expected_console import BANNER, CRLF, LINEAR_PROMPT, Screen, console_report, math_report
+import kokbul_run
+
+GOOD_RUN = b"1\n2 -4\n\n"
+FAULTING_RUN = b"1\n0 5\n"
+
+SIGNAL_MASKS = re.compile(rb"SigBlk:\t(?P<blocked>[0-9a-f]+)\nSigIgn:\t(?P<ignored>[0-9a-f]+)\n")
+# Bit n-1 stands for signal n. Only the standard signals 1 to 31 are looked
+# at: the C library keeps its own real-time signals, and its posix_spawn
+# leaves them ignored in every child (an emulator numbers them differently);
+# no program can ask otherwise, and they do not concern the command.
+STANDARD_SIGNALS = (1 << 31) - 1
+
+
+def separate(expect):
+    return expect(Screen(shared=False))
+
+
+class HostileDescriptors(unittest.TestCase):
+    # (name, stdin, stdout, stderr, input, expected stdout, stderr, status)
+    CASES = [
+        ("closed standard input cannot be read", "closed", "pipe", "pipe", b"",
+         separate(lambda s: s.opening().end()), console_report(6500, b"READ"), 1),
+        ("closed standard output: writes are lost, the run goes on", "pipe", "closed", "pipe",
+         GOOD_RUN, b"", b"", 0),
+        ("closed standard output: a fault is still reported", "pipe", "closed", "pipe",
+         FAULTING_RUN, b"", math_report(6103), 1),
+        ("closed standard error: a normal run", "pipe", "pipe", "closed",
+         GOOD_RUN, separate(linear_run(b"2.000000")), b"", 0),
+        ("closed standard error: a report still ends with status 1", "pipe", "pipe", "closed",
+         FAULTING_RUN, separate(fault_after([LINEAR_PROMPT])), b"", 1),
+        ("full standard output fails the first record", "pipe", "devfull", "pipe",
+         GOOD_RUN, b"", console_report(6422, b"WRITE"), 1),
+        # The pause's shell is killed by SIGPIPE, unseen; the program is not.
+        ("standard output a pipe nobody reads", "pipe", "broken_pipe", "pipe",
+         b"1\n2 -4\necho hi\n", b"", b"", 0),
+        ("a pipe nobody reads: the run still reaches its fault", "pipe", "broken_pipe", "pipe",
+         FAULTING_RUN, b"", math_report(6103), 1),
+        ("empty standard input from the null device", "devnull", "pipe", "pipe", b"",
+         separate(lambda s: s.opening().end()), console_report(6501, b"READ"), 1),
+        ("a directory for standard input cannot be read", "directory", "pipe", "pipe", b"",
+         separate(lambda s: s.opening().end()), console_report(6500, b"READ"), 1),
+    ]
+
+    def test_cases(self):
+        for name, stdin, stdout, stderr, data, expected_stdout, expected_stderr, status \
+                in self.CASES:
+            with self.subTest(name):
+                run = kokbul_run.run_kokbul(stdin=stdin, stdout=stdout, stderr=stderr,
+                                            input=data)
+                self.assertEqual(run.stdout, expected_stdout)
+                self.assertEqual(run.stderr, expected_stderr)
+                self.assertEqual(run.status, status)
+
+
+@unittest.skipUnless(kokbul_run.has_sealed_files(), "needs sealed memory files")
+class RefusedWrites(unittest.TestCase):
+    def test_refused_record_fails_but_a_refused_line_end_is_ignored(self):
+        # Room for the first two banner records and the line end between
+        # them: the next line end is refused unreported, the third record
+        # is refused with 6421.
+        room = len(BANNER[0]) + len(CRLF) + len(BANNER[1])
+        run = kokbul_run.run_kokbul(stdin="pipe", stdout="sealed", output_room=room,
+                                    input=GOOD_RUN)
+        self.assertEqual(run.stdout, BANNER[0] + CRLF + BANNER[1])
+        self.assertEqual((run.stderr, run.status), (console_report(6421, b"WRITE"), 1))
+
+    def test_first_record_refused(self):
+        run = kokbul_run.run_kokbul(stdin="pipe", stdout="sealed", input=GOOD_RUN)
+        self.assertEqual((run.stdout, run.stderr, run.status),
+                         (b"", console_report(6421, b"WRITE"), 1))
+
+
+class PauseCommandSignals(unittest.TestCase):
+    def test_command_starts_with_default_signals_and_nothing_blocked(self):
+        # The program ignores SIGPIPE itself and may have been started with
+        # signals ignored or blocked; none of that reaches the command.
+        command = b"grep -E '^Sig(Blk|Ign)' /proc/self/status"
+        run = kokbul_run.run_kokbul(
+            stdin="pipe", stdout="pipe", input=b"-1\n" + command + b"\n",
+            ignored_signals=(signal.SIGINT, signal.SIGQUIT, signal.SIGHUP),
+            blocked_signals=(signal.SIGUSR1, signal.SIGTERM))
+        masks = SIGNAL_MASKS.search(run.stdout)
+        self.assertIsNotNone(masks, run.stdout)
+        expected = Screen(shared=False).opening().read().pause(masks.group(0)).end()
+        self.assertEqual((run.stdout, run.stderr, run.status), (expected, b"", 0))
+        self.assertEqual(int(masks.group("blocked"), 16), 0)
+        self.assertEqual(int(masks.group("ignored"), 16) & STANDARD_SIGNALS, 0)
+
+
+if __name__ == "__main__":
+    kokbul_run.main()
