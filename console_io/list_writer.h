@@ -13,7 +13,10 @@ namespace kokbul {
 // record's text written at once and its line end owed.
 class ListWriter {
  public:
-  explicit ListWriter(Console& console) : console_(console) {}
+  explicit ListWriter(Console& console) : console_(console) {
+    items_.reserve(usual_items);
+    texts_.reserve(usual_text_bytes);
+  }
 
   void begin_statement();
   // A negative length is taken as 0; the characters are copied at once.
@@ -24,6 +27,12 @@ class ListWriter {
   void end_statement();
 
  private:
+  // Room made once for a statement as large as the dialogue's: its longest
+  // has six items and at most 81 characters of text, so no statement
+  // allocates. Larger statements still grow the room as they need.
+  static constexpr std::size_t usual_items = 8;
+  static constexpr std::size_t usual_text_bytes = 2 * 80;
+
   struct Item {
     bool is_real;
     float value;
