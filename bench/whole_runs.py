@@ -14,10 +14,11 @@ and end with the same status. It then reports, as ratios to the floor,
     taking turns, each one spawned with standard input from a file and
     standard output and standard error to /dev/null.
 
-Every run has an empty environment unless --inherit-environment is given: the
-C library's start-up grows with the environment, by the same amount for both
-programs, so an empty one gives the floor its smallest cost and the ratio its
-strictest value.
+Everything is measured twice: with the environment the script was given, as
+a run from a script has, and with an empty one. The C library's start-up
+grows with the environment, by the same amount for both programs, so the
+empty one gives the floor its smallest cost and the ratios their strictest
+values.
 
 Needs strace, valgrind and a C compiler that links statically (cc, or $CC).
 Exit status: 0 when every goal is met, 3 when one is missed, 2 when the floor
@@ -208,8 +209,7 @@ def wall_clock(program, floor, input_path, environment, pairs):
     return statistics.median(program_times), statistics.median(floor_times)
 
 
-def measure(program, name, data, environment, pairs, work, index, show_profile):
-    label = f"input{index}"
+def measure(program, name, data, environment, pairs, work, label, show_profile):
     input_path = work / f"{label}.txt"
     input_path.write_bytes(data)
 
@@ -242,7 +242,7 @@ def measure(program, name, data, environment, pairs, work, index, show_profile):
 
 
 def report(results, environment_text, pairs):
-    print(f"environment: {environment_text}; wall-clock: median of {pairs} paired runs")
+    print(f"\nenvironment: {environment_text}; wall-clock: median of {pairs} paired runs")
     print(f"{'input':26} {'calls':>5} {'kokbul Ir':>10} {'floor Ir':>10} {'ratio':>6}  "
           f"{'kokbul us':>9} {'floor us':>9} {'ratio':>6}")
     met = True
@@ -259,11 +259,13 @@ def report(results, environment_text, pairs):
               f"{time_ratio:6.2f}{marks}")
     print(f"goals: instructions <= {INSTRUCTION_GOAL}x, wall-clock <= {WALL_CLOCK_GOAL}x the "
           f"floor: {'met' if met else 'MISSED'}")
+    print("floor check (strace): the same console calls with the same bytes, the same "
+          "output and exit status, on every input")
     for result in results:
         program_calls, floor_calls = result["start_up"]
         extra = ", ".join(result["extra_start_up"]) or "none"
-        print(f"{result['name']}: start-up calls kokbul {program_calls}, floor {floor_calls}; "
-              f"kinds only kokbul makes: {extra}")
+        print(f"  {result['name']}: the C library's start-up calls: kokbul {program_calls}, "
+              f"floor {floor_calls}; kinds only kokbul makes: {extra}")
         if "profile" in result:
             print("    instructions kokbul spends beyond the floor, by function:")
         for row in result.get("profile", []):
@@ -276,8 +278,6 @@ def main():
     parser.add_argument("program", help="the kokbul binary to measure (a release build)")
     parser.add_argument("--pairs", type=int, default=101,
                         help=f"paired runs for the wall-clock medians (at least {MINIMUM_PAIRS})")
-    parser.add_argument("--inherit-environment", action="store_true",
-                        help="run with this environment instead of an empty one")
     parser.add_argument("--profile", action="store_true",
                         help="show where kokbul's instructions beyond the floor go, for every input")
     parser.add_argument("--work", help="keep traces, floors and callgrind files here")
@@ -289,19 +289,20 @@ def main():
             sys.exit(f"{tool} is needed (apt-get install -y strace valgrind)")
 
     program = str(Path(arguments.program).resolve())
-    environment = dict(os.environ) if arguments.inherit_environment else {}
-    environment_text = (f"inherited ({len(environment)} variables)"
-                        if arguments.inherit_environment else "empty")
+    environments = [(f"inherited ({len(os.environ)} variables)", "inherited", dict(os.environ)),
+                    ("empty", "empty", {})]
     work = Path(arguments.work) if arguments.work else Path(tempfile.mkdtemp(prefix="whole_runs-"))
     work.mkdir(parents=True, exist_ok=True)
-    try:
-        results = [measure(program, name, data, environment, arguments.pairs, work, index,
-                           arguments.profile)
-                   for index, (name, data) in enumerate(STANDARD_INPUTS)]
-    except Mismatch as mismatch:
-        print(f"floor check failed: {mismatch}", file=sys.stderr)
-        return 2
-    met = report(results, environment_text, arguments.pairs)
+    met = True
+    for environment_text, short_name, environment in environments:
+        try:
+            results = [measure(program, name, data, environment, arguments.pairs, work,
+                               f"{short_name}-input{index}", arguments.profile)
+                       for index, (name, data) in enumerate(STANDARD_INPUTS)]
+        except Mismatch as mismatch:
+            print(f"floor check failed: {mismatch}", file=sys.stderr)
+            return 2
+        met = report(results, environment_text, arguments.pairs) and met
     if not arguments.work:
         shutil.rmtree(work)
     return 0 if met else 3
