@@ -144,6 +144,28 @@ TEST(FindCubicRoot, QuadraticWithoutRealRootReturnsWhereTheCycleBegins) {
   EXPECT_EQ(work.newton_step, 2.0F);
 }
 
+// The iterates may wander before they cycle: the first repeated value is
+// where they enter the cycle, not where they started.
+TEST(FindCubicRoot, CycleEntryAfterATail) {
+  testing::MemoryConsolePort port(false, false);
+  RunTime run_time(port);
+  struct Case {
+    float b, c, d;
+    float entry;
+  };
+  const Case cases[] = {
+      {1, 1, 1, 0.0F},               // 1, then 0, -1, 0, -1, ...
+      {2, 5, 5, -1.838134765625F},  // 345 points, then a cycle of 31
+  };
+  for (const Case& q : cases) {
+    NewtonWork work;
+    EXPECT_EQ(find_cubic_root(0.0F, q.b, q.c, q.d, work), q.entry);
+    const double x = q.entry;
+    EXPECT_EQ(work.newton_f, static_cast<float>((q.c * x + q.b * (x * x)) + q.d));
+    EXPECT_EQ(work.newton_df, static_cast<float>((q.b * x) * 2.0 + q.c));
+  }
+}
+
 struct FlatCubic {
   float d;
   const char* report;
