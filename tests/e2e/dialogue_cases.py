@@ -6,7 +6,8 @@ side redirected the same steps give different bytes.
 
 The closing pause's commands "z" and "zz" are small scripts on PATH (see
 `command_environment`) that say that they ran; a command wrongly run or
-wrongly skipped shows in standard output.
+wrongly skipped shows in standard output. A false "sh" first on PATH would
+show in the same way if the pause looked for its shell there.
 """
 
 import collections
@@ -28,7 +29,7 @@ ZZ_RAN = b"zz ran\n"
 
 def command_environment(directory):
     """The environment for a run whose pause may start "z" or "zz"."""
-    for name in ("z", "zz"):
+    for name in ("z", "zz", "sh"):
         path = os.path.join(directory, name)
         with open(path, "w") as script:
             script.write("#!/bin/sh\necho %s ran\n" % name)
@@ -211,6 +212,9 @@ REDIRECTED_INPUT_CASES = [
     Case("a value across two reads", b" " * 131 + b"-1\nzz\n", negative_degree_pause(ZZ_RAN)),
     Case("lines ended by CR LF", b"1\r\n2 -4\r\nzz\r\n", linear_run(b"2.000000", ZZ_RAN)),
     Case("a last line without a line end", b"1\n2 -4\nzz", linear_run(b"2.000000", ZZ_RAN)),
+    Case("a carriage return alone does not end a redirected line", b"1\r2 -4\n\n",
+         lambda s: s.opening().read().record(LINEAR_PROMPT).end(),
+         console_report(6501, b"READ"), 1),
     Case("a line of 132 characters is read whole", b" " * 131 + b"1\n2 -4\n\n",
          linear_run(b"2.000000")),
     Case("code 26 and a line feed is a degree of 0", b"\x1a\n",
@@ -237,6 +241,8 @@ TERMINAL_INPUT_CASES = [
     Case("Ctrl+D at the coefficients", b"1\n\x04",
          lambda s: s.opening().read().record(LINEAR_PROMPT).begin_input().end(),
          console_report(6501, b"READ"), 1),
+    Case("Ctrl+D after characters hands them over as a line", b"1\x042 -4\n\n",
+         linear_run(b"2.000000")),
     Case("Ctrl+D at the pause is an empty line", b"4\n\x04",
          lambda s: s.opening().read().record(REFUSAL).closing().end()),
     Case("Ctrl+Z and Enter at the degree", b"\x1a\n", lambda s: s.opening().begin_input().end(),

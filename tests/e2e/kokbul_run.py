@@ -76,6 +76,10 @@ def has_process_status():
     return os.path.exists("/proc/self/status")
 
 
+def has_full_device():
+    return os.path.exists("/dev/full")
+
+
 def has_sealed_files():
     return hasattr(os, "memfd_create") and hasattr(fcntl, "F_SEAL_GROW")
 

@@ -53,6 +53,8 @@ class HostileDescriptors(unittest.TestCase):
     def test_cases(self):
         for name, stdin, stdout, stderr, data, expected_stdout, expected_stderr, status \
                 in self.CASES:
+            if stdout == "devfull" and not kokbul_run.has_full_device():
+                continue
             with self.subTest(name):
                 run = kokbul_run.run_kokbul(stdin=stdin, stdout=stdout, stderr=stderr,
                                             input=data)
@@ -79,6 +81,7 @@ class RefusedWrites(unittest.TestCase):
                          (b"", console_report(6421, b"WRITE"), 1))
 
 
+@unittest.skipUnless(kokbul_run.has_process_status(), "needs /proc/PID/status")
 class PauseCommandSignals(unittest.TestCase):
     def test_command_starts_with_default_signals_and_nothing_blocked(self):
         # The program ignores SIGPIPE itself and may have been started with

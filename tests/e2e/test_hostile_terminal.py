@@ -16,6 +16,7 @@ class CharacterDevicesShareTheConsole(unittest.TestCase):
         self.assertEqual(run.stdout, expected)
         self.assertEqual((run.stderr, run.status), (console_report(6501, b"READ"), 1))
 
+    @unittest.skipUnless(kokbul_run.has_full_device(), "needs /dev/full")
     def test_full_output_fails_before_anything_is_read(self):
         run = kokbul_run.run_kokbul(stdin="pty", stdout="devfull", input=b"1\n2 -4\n\n")
         self.assertEqual((run.stderr, run.status), (console_report(6422, b"WRITE"), 1))

@@ -1,9 +1,11 @@
 """Whole runs with standard input and standard output both redirected."""
 
+import os
+
 from case_runner import CaseTest
 from dialogue_cases import COMMON_CASES, REDIRECTED_INPUT_CASES
 from expected_console import (BANNER, CRLF, DEGREE_PROMPT, EXIT_HINT, LINEAR_PROMPT,
-                              PAUSE_MESSAGE, STOP_MESSAGE)
+                              PAUSE_MESSAGE, STOP_MESSAGE, Screen)
 import kokbul_run
 
 MODES = [("file", "file"), ("pipe", "pipe"), ("file", "pipe"), ("pipe", "file")]
@@ -22,6 +24,14 @@ class RedirectedRuns(CaseTest):
     def test_stop_writes_the_prompts_line_end_and_the_ending_another(self):
         run = kokbul_run.run_kokbul(stdin="pipe", stdout="pipe", input=b"0\n")
         expected = CRLF.join(BANNER + (b"", DEGREE_PROMPT, EXIT_HINT, STOP_MESSAGE)) + CRLF + CRLF
+        self.assertEqual((run.stdout, run.stderr, run.status), (expected, b"", 0))
+
+    def test_pause_command_inherits_environment_and_directory(self):
+        environment = dict(self.environment, KOKBUL_MARK="inherited")
+        run = kokbul_run.run_kokbul(stdin="pipe", stdout="pipe", env=environment,
+                                    input=b"-1\necho $KOKBUL_MARK; pwd -P\n")
+        shown = b"inherited\n" + os.fsencode(os.path.realpath(os.getcwd())) + b"\n"
+        expected = Screen(shared=False).opening().read().pause(shown).end()
         self.assertEqual((run.stdout, run.stderr, run.status), (expected, b"", 0))
 
     def test_common_runs(self):
