@@ -11,7 +11,7 @@ std::string_view error_message(int number) {
     case 6104: return "real value outside the single-precision range";
     case 6302: return "second radix mark in an integer";
     case 6303: return "radix outside 2 to 36";
-    case 6407: return "typed line longer than 130 characters";
+    case 6407: return "typed line too long";
     case 6421: return "write refused by the system";
     case 6422: return "no space left on device";
     case 6500: return "standard input cannot be read";

@@ -47,7 +47,7 @@ MESSAGES = {
     6104: b"real value outside the single-precision range",
     6302: b"second radix mark in an integer",
     6303: b"radix outside 2 to 36",
-    6407: b"typed line longer than 130 characters",
+    6407: b"typed line too long",
     6421: b"write refused by the system",
     6422: b"no space left on device",
     6500: b"standard input cannot be read",
