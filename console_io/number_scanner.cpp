@@ -1,1 +1,154 @@
-// implementation follows
+#include "console_io/number_scanner.h"
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+
+#include "console_io/decimal_number.h"
+#include "console_io/extended_float.h"
+#include "console_io/extended_to_double.h"
+#include "console_io/power_of_ten_tables.h"
+
+namespace kokbul {
+namespace {
+
+constexpr int failure_too_large = 6100;
+constexpr int failure_not_an_integer = 6101;
+constexpr int failure_second_radix_mark = 6302;
+constexpr int failure_radix_out_of_range = 6303;
+constexpr int failure_beyond_single_range = 6104;
+
+constexpr std::string_view smallest_integer_text = "-2147483648";
+constexpr std::uint32_t largest_integer = std::numeric_limits<std::int32_t>::max();
+constexpr std::uint32_t decimal_digit_bound = largest_integer / 10;
+constexpr std::uint32_t default_radix = 16;
+constexpr std::uint32_t highest_radix = 36;
+constexpr char radix_mark = '#';
+// A NUL or an end-of-file character ends the decimal digits like the text's end.
+constexpr unsigned char end_of_text = 0;
+constexpr unsigned char end_of_file = 26;
+
+// The double next above the largest single-precision value, which itself
+// still rounds to that value.
+constexpr double single_range_bound = 3.4028234663852890E38;
+
+constexpr unsigned no_digit = 255;
+
+constexpr unsigned radix_digit_value(unsigned char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+  return no_digit;
+}
+
+constexpr std::int32_t with_sign(std::uint32_t magnitude, bool negative) {
+  // The 32-bit pattern read as signed, negated modulo 2^32.
+  return static_cast<std::int32_t>(negative ? 0U - magnitude : magnitude);
+}
+
+// The digits after the radix mark, to the end of the text.
+ScannedInteger scan_radix_digits(std::string_view digits, std::uint32_t radix, bool negative) {
+  // For radix 10 the bounds are those of the decimal digits, so that only
+  // values up to 2147483647 pass; other radices may fill all 32 bits.
+  const std::uint32_t bound = radix == 10 ? decimal_digit_bound : std::numeric_limits<std::uint32_t>::max() / radix;
+  const std::uint64_t largest = radix == 10 ? largest_integer : std::numeric_limits<std::uint32_t>::max();
+  std::uint32_t value = 0;
+  for (const char c : digits) {
+    if (c == radix_mark) return {0, failure_second_radix_mark};
+    const unsigned digit = radix_digit_value(static_cast<unsigned char>(c));
+    if (digit >= radix) return {0, failure_not_an_integer};
+    if (value > bound) return {0, failure_too_large};
+    const std::uint64_t next = std::uint64_t{value} * radix + digit;
+    if (next > largest) return {0, failure_too_large};
+    value = static_cast<std::uint32_t>(next);
+  }
+  return {with_sign(value, negative), 0};
+}
+
+// The significant part of a real, scaled by 10^exponent in the extended format.
+detail::ExtendedFloat scale_by_power_of_ten(detail::uint128 mantissa, std::int64_t exponent) {
+  detail::ExtendedFloat value = detail::extended_from_integer(mantissa);
+  if (exponent == 0) return value;
+  value = detail::cut_to_64_bits(value);
+  const auto& powers = exponent > 0 ? detail::positive_powers_of_ten : detail::negative_powers_of_ten;
+  auto magnitude = static_cast<unsigned>(exponent > 0 ? exponent : -exponent);
+  // Most typed numbers need a single factor.
+  if (magnitude < 8) return detail::multiply(value, powers[magnitude - 1]);
+  // One octal digit of the exponent at a time, from the lowest: digit k at
+  // position j multiplies by 10^(k × 8^j). A digit 0 within the exponent
+  // multiplies by one, which changes nothing and spares a branch that
+  // follows the data.
+  std::size_t first_entry = 0;
+  do {
+    const unsigned digit = magnitude % 8;
+    value = detail::multiply(value, digit != 0 ? powers[first_entry + digit - 1] : detail::extended_one);
+    first_entry += detail::octal_digit_values;
+    magnitude /= 8;
+  } while (magnitude != 0);
+  return value;
+}
+
+}  // namespace
+
+ScannedInteger NumberScanner::scan_integer(std::string_view text) {
+  if (text == smallest_integer_text) return {std::numeric_limits<std::int32_t>::min(), 0};
+
+  std::size_t index = 0;
+  bool negative = false;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    negative = text[0] == '-';
+    index = 1;
+  }
+  std::uint32_t value = 0;
+  for (; index < text.size(); ++index) {
+    const auto c = static_cast<unsigned char>(text[index]);
+    if (c == end_of_text || c == end_of_file) break;
+    if (c >= '0' && c <= '9') {
+      if (value > decimal_digit_bound) return {0, failure_too_large};
+      value = value * 10 + (c - '0');
+      if (value > largest_integer) return {0, failure_too_large};
+    } else if (c == radix_mark) {
+      const std::uint32_t radix = value == 0 ? default_radix : value;
+      if (radix == 1 || radix > highest_radix) return {0, failure_radix_out_of_range};
+      return scan_radix_digits(text.substr(index + 1), radix, negative);
+    } else {
+      return {0, failure_not_an_integer};
+    }
+  }
+  return {with_sign(value, negative), 0};
+}
+
+ScannedReal NumberScanner::scan_real(std::string_view text) {
+  const detail::DecimalNumber number = detail::scan_decimal_number(text);
+  ScannedReal result;
+  result.left_over = !number.reaches_end;
+  if (!number.has_digits) return result;
+
+  if (number.mantissa == 0) {
+    result.value = 0.0;
+  } else if (number.exponent > detail::exponent_limit) {
+    result.overflow = true;
+    result.value = std::numeric_limits<double>::infinity();
+  } else if (number.exponent < -detail::exponent_limit) {
+    result.underflow = true;
+  } else {
+    const detail::RoundedDouble rounded =
+        detail::round_to_double(scale_by_power_of_ten(number.mantissa, number.exponent));
+    result.value = rounded.value;
+    result.overflow = rounded.overflow;
+    result.underflow = rounded.underflow;
+  }
+  // The sign of the text, also on a zero or an overflow.
+  result.value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(result.value) | (std::uint64_t{number.negative} << 63));
+  return result;
+}
+
+NarrowedReal NumberScanner::narrow_to_single(double value) {
+  if (value < -single_range_bound || value > single_range_bound) return {0.0F, failure_beyond_single_range};
+  // Under the run's round-to-nearest, ties-to-even setting the conversion
+  // rounds exactly, into the subnormals too, and cannot overflow within the
+  // bound.
+  return {static_cast<float>(value), 0};
+}
+
+}  // namespace kokbul
