@@ -225,7 +225,7 @@ def measure(program, name, data, environment, pairs, work, label, show_profile):
     program_count, program_profile = instructions([program], input_path, environment, work,
                                                   f"{label}-kokbul")
     floor_count, floor_profile = instructions([str(floor)], input_path, environment, work,
-                                  f"{label}-floor")
+                                              f"{label}-floor")
     program_time, floor_time = wall_clock(program, str(floor), input_path, environment, pairs)
     result = {
         "name": name,
