@@ -51,7 +51,7 @@ const std::vector<std::string>& real_texts(const benchmark::State& state) {
 void label(benchmark::State& state, std::size_t count) {
   const auto group = static_cast<std::size_t>(state.range(0));
   state.SetLabel(group < real_groups().size() ? real_groups()[group].name : "all");
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
 }
 
 void scan_real(benchmark::State& state) {
@@ -90,7 +90,7 @@ void scan_integer(benchmark::State& state) {
   for (auto _ : state) {
     for (const std::string& text : integer_texts) benchmark::DoNotOptimize(kokbul::NumberScanner::scan_integer(text));
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * integer_texts.size()));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(integer_texts.size()));
 }
 
 void from_chars_int(benchmark::State& state) {
@@ -101,7 +101,7 @@ void from_chars_int(benchmark::State& state) {
       benchmark::DoNotOptimize(value);
     }
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * integer_texts.size()));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(integer_texts.size()));
 }
 
 // Argument n < 5 picks one group of texts; 5 takes them all.

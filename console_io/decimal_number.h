@@ -161,7 +161,8 @@ class DigitStore {
 
 // The stored digits of a mantissa of more than 19 digits, from `next` to
 // `last` (its point included), with the exponent adjustments they bring.
-inline uint128 long_mantissa(const char* next, const char* const last, std::int64_t& exponent) {
+// Kept out of line, so that the common short mantissa stays lean.
+[[gnu::noinline]] inline uint128 long_mantissa(const char* next, const char* const last, std::int64_t& exponent) {
   // Leading zeros are not significant; after the point each lowers the
   // exponent. A digit beyond the store still counts a place in the integer
   // part and is ignored in the fraction.

@@ -72,40 +72,27 @@ constexpr ExtendedFloat multiply(ExtendedFloat left, ExtendedFloat right) {
   // have i + j below 4 and are taken out again, which leaves a multiple of
   // 2^32.
   const std::uint64_t a1 = a & word_mask;
-  const std::uint64_t b1 = b & word_mask;
   const std::uint64_t a2 = (a >> word_bits) & word_mask;
-  const std::uint64_t b2 = (b >> word_bits) & word_mask;
-  const std::uint64_t dropped = a1 * b1 + ((a1 * b2 + a2 * b1) << word_bits);
-  const uint128 full = static_cast<uint128>(a) * b;
-  const auto full_low = static_cast<std::uint64_t>(full);
-  const auto full_high = static_cast<std::uint64_t>(full >> 64) - (full_low < dropped ? 1 : 0);
-  const std::uint64_t kept_low = full_low - dropped;
-  // The 96-bit sum, as its upper 32 bits and lower 64 bits.
-  std::uint64_t sum_high = full_high >> 32;
-  std::uint64_t sum_low = (full_high << 32) | (kept_low >> 32);
-  const std::uint64_t lowest_words = left.low * b4 + a4 * right.low;
-  sum_low += lowest_words;
-  if (sum_low < lowest_words) ++sum_high;
+  const std::uint64_t b1 = b & word_mask;
+  const std::uint64_t b1_and_b2 = b & 0xFFFFFFFF;
+  const std::uint64_t dropped = a1 * b1_and_b2 + ((a2 * b1) << word_bits);
+  uint128 sum = ((static_cast<uint128>(a) * b - dropped) >> 32) + (left.low * b4 + a4 * right.low);
 
-  // Without branches: whether the sum needs the shift, and whether it
-  // rounds up, follow the data and would be mispredicted half the time.
-  const std::uint64_t shift = 1 - (sum_high >> 31);
-  sum_high = (sum_high << shift) | ((sum_low >> 63) & shift);
-  sum_low <<= shift;
-  int exponent = left.exponent + right.exponent - extended_exponent_bias + 1 - static_cast<int>(shift);
-
+  // Shifted and rounded without branches: both follow the data, and a
+  // mispredicted branch costs more than the arithmetic.
+  const auto has_96_bits = static_cast<int>(sum >> 95);
+  sum <<= 1 - has_96_bits;
+  const int exponent = left.exponent + right.exponent - extended_exponent_bias + has_96_bits;
   constexpr std::uint64_t half_unit = 0x8000;
-  const std::uint64_t round_up = (sum_low & word_mask) > half_unit ? 1 : 0;
-  const std::uint64_t low = ((sum_low >> word_bits) & word_mask) + round_up;
-  std::uint64_t high = (sum_high << 32) + (sum_low >> 32) + (low >> word_bits);
-  if (high == 0) {
+  const std::uint64_t round_up = (static_cast<std::uint64_t>(sum) & word_mask) > half_unit ? 1 : 0;
+  const uint128 significand = (sum >> word_bits) + round_up;
+  if ((significand >> extended_significand_bits) != 0) {
     // All 80 bits were ones and rounded up: the significand becomes 2^79,
     // one place up.
-    high = std::uint64_t{1} << 63;
-    ++exponent;
+    return {std::uint64_t{1} << 63, 0, exponent + 1};
   }
-  const ExtendedFloat product{high, static_cast<std::uint16_t>(low & word_mask), exponent};
-  return product;
+  return {static_cast<std::uint64_t>(significand >> word_bits), static_cast<std::uint16_t>(significand & word_mask),
+          exponent};
 }
 
 }  // namespace kokbul::detail

@@ -99,23 +99,27 @@ ScannedInteger NumberScanner::scan_integer(std::string_view text) {
     negative = text[0] == '-';
     index = 1;
   }
-  std::uint32_t value = 0;
+  // A value above 214748364 makes value × 10 + digit at least 2147483650,
+  // so testing the sum against 2147483647 in 64 bits does both tests of a
+  // digit at once.
+  std::uint64_t value = 0;
   for (; index < text.size(); ++index) {
     const auto c = static_cast<unsigned char>(text[index]);
-    if (c == end_of_text || c == end_of_file) break;
-    if (c >= '0' && c <= '9') {
-      if (value > decimal_digit_bound) return {0, failure_too_large};
-      value = value * 10 + (c - '0');
+    const unsigned digit = c - static_cast<unsigned>('0');
+    if (digit < 10) {
+      value = value * 10 + digit;
       if (value > largest_integer) return {0, failure_too_large};
     } else if (c == radix_mark) {
-      const std::uint32_t radix = value == 0 ? default_radix : value;
+      const auto radix = value == 0 ? default_radix : static_cast<std::uint32_t>(value);
       if (radix == 1 || radix > highest_radix) return {0, failure_radix_out_of_range};
       return scan_radix_digits(text.substr(index + 1), radix, negative);
+    } else if (c == end_of_text || c == end_of_file) {
+      break;
     } else {
       return {0, failure_not_an_integer};
     }
   }
-  return {with_sign(value, negative), 0};
+  return {with_sign(static_cast<std::uint32_t>(value), negative), 0};
 }
 
 ScannedReal NumberScanner::scan_real(std::string_view text) {
