@@ -20,7 +20,6 @@ constexpr int failure_beyond_single_range = 6104;
 
 constexpr std::string_view smallest_integer_text = "-2147483648";
 constexpr std::uint32_t largest_integer = std::numeric_limits<std::int32_t>::max();
-constexpr std::uint32_t decimal_digit_bound = largest_integer / 10;
 constexpr std::uint32_t default_radix = 16;
 constexpr std::uint32_t highest_radix = 36;
 constexpr char radix_mark = '#';
@@ -48,21 +47,20 @@ constexpr std::int32_t with_sign(std::uint32_t magnitude, bool negative) {
 
 // The digits after the radix mark, to the end of the text.
 ScannedInteger scan_radix_digits(std::string_view digits, std::uint32_t radix, bool negative) {
-  // For radix 10 the bounds are those of the decimal digits, so that only
-  // values up to 2147483647 pass; other radices may fill all 32 bits.
-  const std::uint32_t bound = radix == 10 ? decimal_digit_bound : std::numeric_limits<std::uint32_t>::max() / radix;
+  // Radix 10 keeps the signed limit of the decimal digits; other radices
+  // may fill all 32 bits. A value above largest / radix before a digit makes
+  // value × radix + digit exceed largest, so, as for the decimal digits, one
+  // test of the sum in 64 bits does both tests of a digit.
   const std::uint64_t largest = radix == 10 ? largest_integer : std::numeric_limits<std::uint32_t>::max();
-  std::uint32_t value = 0;
+  std::uint64_t value = 0;
   for (const char c : digits) {
     if (c == radix_mark) return {0, failure_second_radix_mark};
     const unsigned digit = radix_digit_value(static_cast<unsigned char>(c));
     if (digit >= radix) return {0, failure_not_an_integer};
-    if (value > bound) return {0, failure_too_large};
-    const std::uint64_t next = std::uint64_t{value} * radix + digit;
-    if (next > largest) return {0, failure_too_large};
-    value = static_cast<std::uint32_t>(next);
+    value = value * radix + digit;
+    if (value > largest) return {0, failure_too_large};
   }
-  return {with_sign(value, negative), 0};
+  return {with_sign(static_cast<std::uint32_t>(value), negative), 0};
 }
 
 // The significant part of a real, scaled by 10^exponent in the extended format.
