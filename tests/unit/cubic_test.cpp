@@ -9,6 +9,7 @@
 
 #include "runtime/run_time.h"
 #include "solver/quadratic.h"
+#include "tests/support/exit_status.h"
 #include "tests/support/memory_console_port.h"
 
 namespace kokbul {
@@ -180,12 +181,7 @@ TEST(FindCubicRoot, ZeroDerivativeEverywhereEndsTheRun) {
     testing::MemoryConsolePort port(false, false);
     RunTime run_time(port);
     NewtonWork work;
-    try {
-      find_cubic_root(0.0F, 0.0F, 0.0F, q.d, work);
-      ADD_FAILURE() << "no fault for d = " << q.d;
-    } catch (const testing::ProcessExit& exit) {
-      EXPECT_EQ(exit.status, 1);
-    }
+    EXPECT_EQ(testing::exit_status_of([&] { find_cubic_root(0.0F, 0.0F, 0.0F, q.d, work); }), 1);
     EXPECT_EQ(port.error_output(), std::string("\r\nrun-time error ") + q.report + "\r\n");
   }
 }
@@ -204,12 +200,7 @@ TEST(FindCubicRoot, FaultsOfTheIterationEndTheRun) {
     testing::MemoryConsolePort port(false, false);
     RunTime run_time(port);
     NewtonWork work;
-    try {
-      find_cubic_root(q.a, q.b, q.c, q.d, work);
-      ADD_FAILURE();
-    } catch (const testing::ProcessExit& exit) {
-      EXPECT_EQ(exit.status, 1);
-    }
+    EXPECT_EQ(testing::exit_status_of([&] { find_cubic_root(q.a, q.b, q.c, q.d, work); }), 1);
     EXPECT_EQ(port.error_output(), std::string("\r\nrun-time error ") + q.report + "\r\n");
   }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "runtime/run_time.h"
+#include "tests/support/exit_status.h"
 #include "tests/support/memory_console_port.h"
 
 namespace kokbul {
@@ -84,12 +85,10 @@ TEST(SolveQuadratic, FaultsEndTheRunWithTheirMathReport) {
     float first = 0.0F;
     float second = 0.0F;
     float discriminant = 0.0F;
-    try {
-      solve_quadratic(fault.a, fault.b, fault.c, first, second, discriminant, work);
-      ADD_FAILURE() << "no fault for " << fault.a << " " << fault.b << " " << fault.c;
-    } catch (const testing::ProcessExit& exit) {
-      EXPECT_EQ(exit.status, 1);
-    }
+    EXPECT_EQ(testing::exit_status_of([&] {
+                solve_quadratic(fault.a, fault.b, fault.c, first, second, discriminant, work);
+              }),
+              1);
     EXPECT_EQ(port.error_output(), std::string("\r\nrun-time error ") + fault.report + "\r\n");
   }
 }

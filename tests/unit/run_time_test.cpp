@@ -6,27 +6,15 @@
 #include <string>
 
 #include "runtime/floating_point.h"
+#include "tests/support/exit_status.h"
 #include "tests/support/memory_console_port.h"
 
 namespace kokbul {
 namespace {
 
 using testing::MemoryConsolePort;
-using testing::ProcessExit;
 
-// Runs `body` on a fresh run-time with a redirected console and returns the
-// status the program ended with.
-template <typename Body>
-int exit_status_of(MemoryConsolePort& port, Body body) {
-  RunTime run_time(port);
-  try {
-    body(run_time);
-  } catch (const ProcessExit& exit) {
-    return exit.status;
-  }
-  ADD_FAILURE() << "the program did not end";
-  return -1;
-}
+using testing::exit_status_of;
 
 struct ReportCase {
   const char* name;
@@ -42,9 +30,8 @@ class ReportFrame : public ::testing::TestWithParam<ReportCase> {};
 TEST_P(ReportFrame, IsWrittenToStandardErrorAndEndsWithStatusOne) {
   const ReportCase& report = GetParam();
   MemoryConsolePort port(false, false);
-  const int status =
-      exit_status_of(port, [&](RunTime&) { raise_runtime_error(report.number, report.kind); });
-  EXPECT_EQ(status, 1);
+  RunTime run_time(port);
+  EXPECT_EQ(exit_status_of([&] { raise_runtime_error(report.number, report.kind); }), 1);
   EXPECT_EQ(port.error_output(), report.expected);
   EXPECT_EQ(port.output(), "");
 }
@@ -78,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReportFrame, EmptyMessageOfAKindThatEndsItsOwnLine) {
   MemoryConsolePort port(false, false);
-  exit_status_of(port, [](RunTime&) { write_error_report(6101, "", StatementKind::math); });
+  RunTime run_time(port);
+  EXPECT_EQ(exit_status_of([] { write_error_report(6101, "", StatementKind::math); }), 1);
   EXPECT_EQ(port.error_output(), "\r\nrun-time error M6101: MATH\r\n- \r\n");
 }
 
@@ -86,10 +74,7 @@ TEST(ReportFrame, KindsEndingTheirOwnLineNeverShowARecordedUnit) {
   MemoryConsolePort port(false, false);
   RunTime run_time(port);
   run_time.record_unit_name(console_unit_name);
-  try {
-    raise_runtime_error(6103, StatementKind::bare);
-  } catch (const ProcessExit&) {
-  }
+  EXPECT_EQ(exit_status_of([] { raise_runtime_error(6103, StatementKind::bare); }), 1);
   EXPECT_EQ(port.error_output(), "\r\nrun-time error F6103\r\n- invalid real\r\n");
 }
 
@@ -106,16 +91,16 @@ TEST(FloatingPointFault, DivisionEndsTheRunWithItsMathReport) {
   };
   for (const FaultCase& fault : cases) {
     MemoryConsolePort port(false, false);
-    const int status = exit_status_of(port, [&](RunTime&) { checked_quotient(fault.dividend, fault.divisor); });
-    EXPECT_EQ(status, 1);
+    RunTime run_time(port);
+    EXPECT_EQ(exit_status_of([&] { checked_quotient(fault.dividend, fault.divisor); }), 1);
     EXPECT_EQ(port.error_output(), fault.expected);
   }
 }
 
 TEST(FloatingPointFault, StoringBeyondSinglePrecisionIsAnOverflow) {
   MemoryConsolePort port(false, false);
-  const int status = exit_status_of(port, [](RunTime&) { store_single(1.0E38 / 1.0E-10); });
-  EXPECT_EQ(status, 1);
+  RunTime run_time(port);
+  EXPECT_EQ(exit_status_of([] { store_single(1.0E38 / 1.0E-10); }), 1);
   EXPECT_EQ(port.error_output(),
             "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n");
 }
@@ -132,21 +117,17 @@ TEST(FloatingPointFault, ValuesThatRoundIntoRangeOrUnderflowPassSilently) {
 
 TEST(EndingSequence, WritesTheOwedLineEndToStandardOutput) {
   MemoryConsolePort port(false, false);
-  const int status = exit_status_of(port, [](RunTime& run_time) {
-    run_time.console().output().output_line_open = true;
-    run_time.end_program(0);
-  });
-  EXPECT_EQ(status, 0);
+  RunTime run_time(port);
+  run_time.console().output().output_line_open = true;
+  EXPECT_EQ(exit_status_of([&] { run_time.end_program(0); }), 0);
   EXPECT_EQ(port.output(), "\r\n");
 }
 
 TEST(EndingSequence, ReportAfterAnErrorKeepsTheOwedLineEndAfterIt) {
   MemoryConsolePort port(false, false);
-  const int status = exit_status_of(port, [](RunTime& run_time) {
-    run_time.console().output().output_line_open = true;
-    raise_runtime_error(6501, StatementKind::read);
-  });
-  EXPECT_EQ(status, 1);
+  RunTime run_time(port);
+  run_time.console().output().output_line_open = true;
+  EXPECT_EQ(exit_status_of([] { raise_runtime_error(6501, StatementKind::read); }), 1);
   EXPECT_EQ(port.output(), "\r\n");
   EXPECT_EQ(port.error_output(), "\r\nrun-time error F6501: READ(CON)\r\n- end of input\r\n");
 }
@@ -155,18 +136,11 @@ TEST(EndingSequence, ReportDuringTheEndingIsWrittenButNeitherEndsAgainNorChanges
   MemoryConsolePort port(false, false);
   RunTime run_time(port);
   run_time.console().output().output_line_open = true;
-  try {
-    run_time.end_program(0);
-  } catch (const ProcessExit&) {
-  }
+  EXPECT_EQ(exit_status_of([&] { run_time.end_program(0); }), 0);
   ASSERT_TRUE(run_time.ending_in_progress());
   write_error_report(6104, "floating-point error: overflow", StatementKind::math);  // returns
-  try {
-    raise_runtime_error(6422, StatementKind::write);
-    ADD_FAILURE() << "the failing ending step was not given up";
-  } catch (const ProcessExit& exit) {
-    EXPECT_EQ(exit.status, 0);
-  }
+  // The failing ending step is given up, with the status chosen first.
+  EXPECT_EQ(exit_status_of([] { raise_runtime_error(6422, StatementKind::write); }), 0);
   EXPECT_EQ(port.output(), "\r\n");  // one line end only
   EXPECT_EQ(port.error_output(),
             "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"
