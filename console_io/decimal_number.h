@@ -138,7 +138,7 @@ class DigitStore {
       if (rounding_digit_ >= half) ++value;
     }
     while (value >> 64 != 0 && last_digit(value) == 0) {
-      value /= 10;
+      value = tenth(value);
       ++exponent;
     }
     if (value >> 64 != 0) return value;
@@ -146,6 +146,18 @@ class DigitStore {
   }
 
  private:
+  // value / 10 for a value below 2^80, in 64-bit divisions by the constant
+  // 10 (which compile to multiplications) rather than a 128-bit division:
+  // the high half and then two 32-bit halves of the rest, each remainder
+  // carried into the next part.
+  static uint128 tenth(uint128 value) {
+    const auto high = static_cast<std::uint64_t>(value >> 64);
+    const auto low = static_cast<std::uint64_t>(value);
+    const std::uint64_t upper = ((high % 10) << 32) | (low >> 32);
+    const std::uint64_t lower = ((upper % 10) << 32) | (low & 0xFFFFFFFF);
+    return (static_cast<uint128>(high / 10) << 64) | ((upper / 10) << 32) | (lower / 10);
+  }
+
   // Below 2^80 the high half is small, and 2^64 ≡ 6 (mod 10).
   static unsigned last_digit(uint128 value) {
     const auto high = static_cast<std::uint64_t>(value >> 64);

@@ -62,37 +62,42 @@ constexpr ExtendedFloat cut_to_64_bits(ExtendedFloat value) {
 // shifted up by one. Its lowest 16 bits round the leading 80: up only when
 // they exceed half a unit.
 constexpr ExtendedFloat multiply(ExtendedFloat left, ExtendedFloat right) {
-  // The `high` halves hold the words 1..4.
+  // The `high` halves hold the words 1..4, the `low` halves the words 0.
   const std::uint64_t a = left.high;
   const std::uint64_t b = right.high;
   const std::uint64_t a4 = a >> 48;
   const std::uint64_t b4 = b >> 48;
   // a × b holds every product of the words 1..4; its own words 0 and 1 of
   // place (a1b1, and a1b2 + a2b1, at 2^32 and 2^48 in the full product)
-  // have i + j below 4 and are taken out again, which leaves a multiple of
-  // 2^32.
+  // have i + j below 4 and are taken out again.
   const std::uint64_t a1 = a & word_mask;
   const std::uint64_t a2 = (a >> word_bits) & word_mask;
   const std::uint64_t b1 = b & word_mask;
   const std::uint64_t b1_and_b2 = b & 0xFFFFFFFF;
   const std::uint64_t dropped = a1 * b1_and_b2 + ((a2 * b1) << word_bits);
-  uint128 sum = ((static_cast<uint128>(a) * b - dropped) >> 32) + (left.low * b4 + a4 * right.low);
+  // The words 0 take part only with the highest words (a0b4 and a4b0).
+  const std::uint64_t lowest = left.low * b4 + a4 * right.low;
+  // The 96-bit sum times 2^32: what is left of a × b is a multiple of 2^32,
+  // so the sum's bits stand in bits 32 to 127 and bits 0 to 31 are zero.
+  uint128 sum = static_cast<uint128>(a) * b - dropped + (static_cast<uint128>(lowest) << 32);
 
-  // Shifted and rounded without branches: both follow the data, and a
-  // mispredicted branch costs more than the arithmetic.
-  const auto has_96_bits = static_cast<int>(sum >> 95);
-  sum <<= 1 - has_96_bits;
+  // No branches follow the data here: a mispredicted one costs more than
+  // the arithmetic. A sum of 95 bits is shifted up by adding it to itself.
+  const auto has_96_bits = static_cast<int>(sum >> 127);
+  sum += sum & (static_cast<uint128>(has_96_bits) - 1);
+  // The guard word (bits 32 to 47) carries into the significand exactly
+  // when it exceeds 0x8000, that is when adding 0x7FFF makes it overflow.
+  constexpr uint128 below_half_unit = static_cast<uint128>(0x7FFF) << 32;
+  sum += below_half_unit;
+
   const int exponent = left.exponent + right.exponent - extended_exponent_bias + has_96_bits;
-  constexpr std::uint64_t half_unit = 0x8000;
-  const std::uint64_t round_up = (static_cast<std::uint64_t>(sum) & word_mask) > half_unit ? 1 : 0;
-  const uint128 significand = (sum >> word_bits) + round_up;
-  if ((significand >> extended_significand_bits) != 0) {
+  const auto high = static_cast<std::uint64_t>(sum >> 64);
+  if (high == 0) {
     // All 80 bits were ones and rounded up: the significand becomes 2^79,
     // one place up.
     return {std::uint64_t{1} << 63, 0, exponent + 1};
   }
-  return {static_cast<std::uint64_t>(significand >> word_bits), static_cast<std::uint16_t>(significand & word_mask),
-          exponent};
+  return {high, static_cast<std::uint16_t>(static_cast<std::uint64_t>(sum) >> 48), exponent};
 }
 
 }  // namespace kokbul::detail
