@@ -27,10 +27,6 @@ struct ExtendedFloat {
   int exponent = 0;
 };
 
-// 1.0. A product with it is exact: its only nonzero word is the highest, so
-// every word product it takes part in is kept, and nothing is rounded.
-inline constexpr ExtendedFloat extended_one{std::uint64_t{1} << 63, 0, extended_exponent_bias};
-
 // A nonzero integer below 2^80, exactly.
 constexpr ExtendedFloat extended_from_integer(uint128 integer) {
   const auto upper = static_cast<std::uint64_t>(integer >> 64);

@@ -73,16 +73,11 @@ detail::ExtendedFloat scale_by_power_of_ten(detail::uint128 mantissa, std::int64
   // Most typed numbers need a single factor.
   if (magnitude < 8) return detail::multiply(value, powers[magnitude - 1]);
   // One octal digit of the exponent at a time, from the lowest: digit k at
-  // position j multiplies by 10^(k × 8^j). A digit 0 within the exponent
-  // multiplies by one, which changes nothing and spares a branch that
-  // follows the data.
-  std::size_t first_entry = 0;
-  do {
+  // position j multiplies by 10^(k × 8^j), and a digit 0 by nothing.
+  for (std::size_t first_entry = 0; magnitude != 0; magnitude /= 8, first_entry += detail::octal_digit_values) {
     const unsigned digit = magnitude % 8;
-    value = detail::multiply(value, digit != 0 ? powers[first_entry + digit - 1] : detail::extended_one);
-    first_entry += detail::octal_digit_values;
-    magnitude /= 8;
-  } while (magnitude != 0);
+    if (digit != 0) value = detail::multiply(value, powers[first_entry + digit - 1]);
+  }
   return value;
 }
 
