@@ -11,6 +11,7 @@ namespace kokbul {
 namespace {
 
 constexpr std::size_t pause_read_bytes = 128;
+constexpr std::size_t pause_message_room = 256;
 // A typed line keeps this much once its two-byte line end is set aside.
 constexpr std::size_t pause_terminal_line_limit = 126;
 constexpr std::string_view stop_message = "Stop - Program terminated.\r\n";
@@ -68,7 +69,9 @@ void pause_program(RunTime& run_time, const char* message, std::int32_t length) 
   Console& console = run_time.console();
   console.write_owed_line_end();
 
-  std::array<char, 256> shown{};
+  // The message and its line end go out in one write. The dialogue's only
+  // message is 43 characters; a message beyond this room would be cut.
+  std::array<char, pause_message_room> shown{};
   const auto message_length =
       std::min(static_cast<std::size_t>(std::max<std::int32_t>(length, 0)), shown.size() - 2);
   std::memcpy(shown.data(), message, message_length);
