@@ -1,4 +1,5 @@
 #include "platform/posix_console_port.h"
+#include "platform/system_console_port.h"
 
 #include <cerrno>
 #include <csignal>
@@ -105,5 +106,10 @@ void PosixConsolePort::run_command(const char* line) {
 }
 
 void PosixConsolePort::exit_process(int status) { _exit(status); }
+
+ConsolePort& system_console_port() {
+  static PosixConsolePort port;
+  return port;
+}
 
 }  // namespace kokbul
