@@ -1,0 +1,169 @@
+#include "platform/windows_console_port.h"
+
+// The system header's min and max macros would hide std::min.
+#define NOMINMAX 1
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/system_console_port.h"
+#include "platform/windows_error_outcomes.h"
+#include "platform/windows_interpreter_choice.h"
+
+namespace kokbul {
+namespace {
+
+static_assert(windows::error_access_denied == ERROR_ACCESS_DENIED);
+static_assert(windows::error_lock_violation == ERROR_LOCK_VIOLATION);
+static_assert(windows::error_handle_eof == ERROR_HANDLE_EOF);
+static_assert(windows::error_handle_disk_full == ERROR_HANDLE_DISK_FULL);
+static_assert(windows::error_broken_pipe == ERROR_BROKEN_PIPE);
+static_assert(windows::error_disk_full == ERROR_DISK_FULL);
+
+bool is_character_device(DWORD standard_handle) {
+  return GetFileType(GetStdHandle(standard_handle)) == FILE_TYPE_CHAR;
+}
+
+// Writes every byte, continuing after partial writes; the error of a failing
+// write is returned, ERROR_SUCCESS when all bytes went out.
+DWORD write_all(DWORD standard_handle, const char* bytes, std::size_t length) {
+  const HANDLE handle = GetStdHandle(standard_handle);
+  while (length > 0) {
+    DWORD written = 0;
+    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(length, MAXDWORD));
+    if (!WriteFile(handle, bytes, chunk, &written, nullptr)) return GetLastError();
+    // A write that takes nothing would take nothing again.
+    if (written == 0) return ERROR_WRITE_FAULT;
+    bytes += written;
+    length -= written;
+  }
+  return ERROR_SUCCESS;
+}
+
+std::optional<std::wstring> environment_value(const wchar_t* name) {
+  const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+  if (size == 0) return std::nullopt;
+  std::wstring value(size, L'\0');
+  const DWORD length = GetEnvironmentVariableW(name, value.data(), size);
+  if (length == 0 || length >= size) return std::nullopt;
+  value.resize(length);
+  return value;
+}
+
+std::wstring system_directory() {
+  std::wstring directory(MAX_PATH, L'\0');
+  UINT length = GetSystemDirectoryW(directory.data(), MAX_PATH);
+  if (length >= MAX_PATH) {
+    directory.resize(length);
+    length = GetSystemDirectoryW(directory.data(), length);
+  }
+  directory.resize(length < directory.size() ? length : 0);
+  return directory;
+}
+
+// cmd.exe along the absolute directories of PATH, given to SearchPathW
+// explicitly so that it looks nowhere else.
+std::optional<std::wstring> interpreter_on_path() {
+  const std::optional<std::wstring> path = environment_value(L"PATH");
+  if (!path) return std::nullopt;
+  const std::wstring directories = windows::absolute_directories(*path);
+  if (directories.empty()) return std::nullopt;
+  std::wstring found(MAX_PATH, L'\0');
+  DWORD length = SearchPathW(directories.c_str(), L"cmd.exe", nullptr, MAX_PATH, found.data(), nullptr);
+  if (length >= MAX_PATH) {
+    found.resize(length);
+    length = SearchPathW(directories.c_str(), L"cmd.exe", nullptr, length, found.data(), nullptr);
+  }
+  if (length == 0 || length >= found.size()) return std::nullopt;
+  found.resize(length);
+  return found;
+}
+
+bool is_existing_file(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// The typed bytes as the interpreter reads them: in the console's input code
+// page when they were typed at a console, else in the ANSI code page.
+std::optional<std::wstring> typed_line_as_text(const char* line) {
+  DWORD mode = 0;
+  const bool typed_at_console = GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+  const UINT code_page = typed_at_console ? GetConsoleCP() : CP_ACP;
+  const auto length = static_cast<int>(std::strlen(line));
+  const int wide_length = MultiByteToWideChar(code_page, 0, line, length, nullptr, 0);
+  if (wide_length <= 0) return std::nullopt;
+  std::wstring text(static_cast<std::size_t>(wide_length), L'\0');
+  if (MultiByteToWideChar(code_page, 0, line, length, text.data(), wide_length) != wide_length) {
+    return std::nullopt;
+  }
+  return text;
+}
+
+// Starts `interpreter` with `command_line`, inheriting the console, the
+// standard handles, the environment and the current directory, and waits
+// for it. False when it could not be started.
+bool run_and_wait(const std::wstring& interpreter, std::wstring command_line) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  PROCESS_INFORMATION child{};
+  // Naming the program keeps CreateProcessW from searching for it.
+  if (!CreateProcessW(interpreter.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                      nullptr, &startup, &child)) {
+    return false;
+  }
+  CloseHandle(child.hThread);
+  WaitForSingleObject(child.hProcess, INFINITE);
+  CloseHandle(child.hProcess);
+  return true;
+}
+
+}  // namespace
+
+long WindowsConsolePort::read_input(char* into, std::size_t capacity) {
+  DWORD count = 0;
+  const auto wanted = static_cast<DWORD>(std::min<std::size_t>(capacity, MAXDWORD));
+  const bool succeeded = ReadFile(GetStdHandle(STD_INPUT_HANDLE), into, wanted, &count, nullptr) != 0;
+  return windows::read_result(succeeded, count, succeeded ? ERROR_SUCCESS : GetLastError());
+}
+
+WriteOutcome WindowsConsolePort::write_output(const char* bytes, std::size_t length) {
+  const DWORD error = write_all(STD_OUTPUT_HANDLE, bytes, length);
+  return error == ERROR_SUCCESS ? WriteOutcome::written : windows::write_failure_outcome(error);
+}
+
+void WindowsConsolePort::write_error(const char* bytes, std::size_t length) {
+  write_all(STD_ERROR_HANDLE, bytes, length);
+}
+
+bool WindowsConsolePort::input_is_character_device() { return is_character_device(STD_INPUT_HANDLE); }
+
+bool WindowsConsolePort::output_is_character_device() { return is_character_device(STD_OUTPUT_HANDLE); }
+
+void WindowsConsolePort::run_command(const char* line) {
+  const std::optional<std::wstring> text = typed_line_as_text(line);
+  if (!text) return;
+  const windows::InterpreterPlaces places{environment_value(L"COMSPEC"), system_directory(),
+                                          interpreter_on_path()};
+  for (const std::wstring& interpreter : windows::interpreter_candidates(places, is_existing_file)) {
+    if (run_and_wait(interpreter, windows::interpreter_command_line(interpreter, *text))) return;
+  }
+}
+
+void WindowsConsolePort::exit_process(int status) { ExitProcess(static_cast<UINT>(status)); }
+
+ConsolePort& system_console_port() {
+  static WindowsConsolePort port;
+  return port;
+}
+
+}  // namespace kokbul

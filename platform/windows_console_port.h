@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/console_port.h"
+
+namespace kokbul {
+
+// The console on the standard handles of a Win32 process, read and written
+// raw: the bytes typed and shown are the program's own, with no conversion
+// of line ends or code pages.
+class WindowsConsolePort final : public ConsolePort {
+ public:
+  long read_input(char* into, std::size_t capacity) override;
+  WriteOutcome write_output(const char* bytes, std::size_t length) override;
+  void write_error(const char* bytes, std::size_t length) override;
+  bool input_is_character_device() override;
+  bool output_is_character_device() override;
+  void run_command(const char* line) override;
+  [[noreturn]] void exit_process(int status) override;
+};
+
+}  // namespace kokbul

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/console_port.h"
+
+namespace kokbul::windows {
+
+// The Win32 error codes the console tells apart, by value, so that the rules
+// below can be checked on any system; the Windows port checks them against
+// its system header.
+inline constexpr std::uint32_t error_access_denied = 5;
+inline constexpr std::uint32_t error_lock_violation = 33;
+inline constexpr std::uint32_t error_handle_eof = 38;
+inline constexpr std::uint32_t error_handle_disk_full = 39;
+inline constexpr std::uint32_t error_broken_pipe = 109;
+inline constexpr std::uint32_t error_disk_full = 112;
+
+// What one ReadFile of standard input means to the console: its byte count,
+// 0 at end of input, or -1 for a read that failed. A pipe whose writer has
+// gone and a file read past its end are the end of input, like a read of no
+// bytes (which is also what Ctrl+Z at a console may give).
+constexpr long read_result(bool succeeded, std::uint32_t count, std::uint32_t error) {
+  if (succeeded) return static_cast<long>(count);
+  return error == error_broken_pipe || error == error_handle_eof ? 0 : -1;
+}
+
+// What a WriteFile that failed with `error` means to the console. Only a
+// full device and a refused or locked file are reported; a pipe nobody reads
+// any more and everything else leave the statement going on.
+constexpr WriteOutcome write_failure_outcome(std::uint32_t error) {
+  switch (error) {
+    case error_disk_full:
+    case error_handle_disk_full:
+      return WriteOutcome::device_full;
+    case error_access_denied:
+    case error_lock_violation:
+      return WriteOutcome::access_denied;
+    default:
+      return WriteOutcome::ignored_failure;
+  }
+}
+
+}  // namespace kokbul::windows
