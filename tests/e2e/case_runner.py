@@ -5,7 +5,7 @@ import unittest
 
 from dialogue_cases import command_environment
 from expected_console import Screen
-from kokbul_run import run_kokbul
+from kokbul_run import run_kokbul, shell_line_end
 
 
 class CaseTest(unittest.TestCase):
@@ -27,7 +27,7 @@ class CaseTest(unittest.TestCase):
             with self.subTest(case.name, stdin=stdin, stdout=stdout):
                 run = run_kokbul(stdin=stdin, stdout=stdout, input=case.input,
                                  env=self.environment)
-                self.assertEqual(run.stdout, case.expect(Screen(shared)))
+                self.assertEqual(run.stdout, case.expect(Screen(shared, shell_line_end())))
                 self.assertEqual(run.stderr, case.stderr)
                 self.assertEqual(run.status, case.status)
                 if stdin == "pty" and case.unread is not None:

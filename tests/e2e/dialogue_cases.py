@@ -4,20 +4,24 @@
 serves every wiring of the descriptors: on a shared console and with either
 side redirected the same steps give different bytes.
 
-The closing pause's commands "z" and "zz" are small scripts on PATH (see
-`command_environment`) that say that they ran; a command wrongly run or
-wrongly skipped shows in standard output. A false "sh" first on PATH would
-show in the same way if the pause looked for its shell there.
+The closing pause's commands "z", "zz" and "slow" are small scripts on PATH
+(see `command_environment`; for kokbul.exe, copies of a small Windows
+program) that say that they ran; a command wrongly run or wrongly skipped
+shows in standard output. A false "sh" (for kokbul.exe a false "cmd.exe")
+first on PATH would show in the same way if the pause looked for its shell
+there.
 """
 
 import collections
 import os
+import shutil
 import stat
 
 from expected_console import (
     CUBIC_PROMPT, LINEAR_PROMPT, LINEAR_RESULT, NO_FURTHER_ROOT, NO_REAL_ROOT,
     QUADRATIC_PROMPT, RECORD_COLUMNS, REFUSAL, ROOTS_HEADING, SINGLE_ROOT,
-    console_report, math_report, real)
+    ShellEcho, console_report, math_report, real)
+import kokbul_run
 
 # `unread`: typed input left in the terminal afterwards (None: not looked at).
 Case = collections.namedtuple("Case", "name input expect stderr status unread",
@@ -28,13 +32,22 @@ ZZ_RAN = b"zz ran\n"
 
 
 def command_environment(directory):
-    """The environment for a run whose pause may start "z" or "zz"."""
-    for name in ("z", "zz", "sh"):
+    """The environment for a run whose pause may start "z", "zz" or "slow"."""
+    environment = dict(os.environ)
+    if kokbul_run.runs_windows_build():
+        for name in ("z", "zz", "slow", "cmd"):
+            shutil.copy(kokbul_run.windows_command_program(),
+                        os.path.join(directory, name + ".exe"))
+        # wine builds the Windows PATH from its own settings and this.
+        environment["WINEPATH"] = kokbul_run.windows_path(directory)
+        return environment
+    scripts = {"z": "echo z ran", "zz": "echo zz ran", "sh": "echo sh ran",
+               "slow": "sleep 0.3; echo slow ran"}
+    for name, script_text in scripts.items():
         path = os.path.join(directory, name)
         with open(path, "w") as script:
-            script.write("#!/bin/sh\necho %s ran\n" % name)
+            script.write("#!/bin/sh\n%s\n" % script_text)
         os.chmod(path, stat.S_IRWXU)
-    environment = dict(os.environ)
     environment["PATH"] = directory + os.pathsep + environment.get("PATH", "/usr/bin:/bin")
     return environment
 
@@ -128,9 +141,9 @@ COMMON_CASES = [
          negative_degree_pause(Z_RAN)),
     Case("pause trims a command's trailing blanks", b"-1\nzz\t \n",
          negative_degree_pause(ZZ_RAN)),
-    Case("pause hands the line to the shell", b"-1\necho hi\n", negative_degree_pause(b"hi\n")),
-    Case("pause waits for its command", b"-1\nsleep 0.3; echo late\n",
-         negative_degree_pause(b"late\n")),
+    Case("pause hands the line to the shell", b"-1\necho hi\n",
+         negative_degree_pause(ShellEcho(b"hi"))),
+    Case("pause waits for its command", b"-1\nslow\n", negative_degree_pause(b"slow ran\n")),
     Case("pause after a result runs its command", b"1\n2 -4\nzz\n",
          linear_run(b"2.000000", ZZ_RAN)),
     Case("values left on the last line are not the pause's line", b"1\n2 -4 zz\n\n",
@@ -222,7 +235,7 @@ REDIRECTED_INPUT_CASES = [
     Case("code 26 before CR LF is end of input", b"\x1a\r\n", lambda s: s.opening().end(),
          console_report(6501, b"READ"), 1),
     Case("pause keeps 128 characters of a long line", b"-1\necho " + b"x" * 195 + b"\n",
-         negative_degree_pause(b"x" * 123 + b"\n")),
+         negative_degree_pause(ShellEcho(b"x" * 123))),
     # Values longer than the 259 characters of the work area.
     Case("a degree of 259 characters", b"0" * 258 + b"1\n2 -4\n\n", linear_run(b"2.000000")),
     Case("a degree of 260 characters", b"0" * 259 + b"1\n", lambda s: s.opening().end(),

@@ -75,11 +75,17 @@ def math_report(number):
             + b"- floating-point error: " + words[number] + CRLF)
 
 
+class ShellEcho(bytes):
+    """What the pause's `echo TEXT` shows: the text, then the line end of the
+    system's shell (a lone line feed from sh, CR LF from cmd.exe)."""
+
+
 class Screen:
     """Expected standard output; every step returns the screen, to chain."""
 
-    def __init__(self, shared):
+    def __init__(self, shared, shell_line_end=b"\n"):
         self.shared = shared
+        self.shell_line_end = shell_line_end
         self.bytes = bytearray()
         self.line_end_owed = False
 
@@ -118,6 +124,8 @@ class Screen:
         """The closing pause; `command_output` is what the typed command wrote."""
         if self.line_end_owed:
             self.bytes += CRLF
+        if isinstance(command_output, ShellEcho):
+            command_output = bytes(command_output) + self.shell_line_end
         self.bytes += PAUSE_MESSAGE + CRLF + command_output
         return self
 

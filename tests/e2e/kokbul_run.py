@@ -38,6 +38,7 @@ POLL_SECONDS = 0.02
 READ_CHUNK = 65536
 
 _command_prefix = []  # emulator and binary, set by main()
+_windows_build = []  # the stand-in command program, when the binary is kokbul.exe
 
 
 @dataclasses.dataclass
@@ -59,16 +60,47 @@ class RunTimedOut(AssertionError):
 
 
 def main():
-    """Entry point of every test file: --binary PATH [--emulator "CMD ARGS"]."""
+    """Entry point of every test file: --binary PATH [--emulator "CMD ARGS"]
+    [--windows-command PATH]. The last says that the binary is kokbul.exe,
+    and names the Windows program the pause's stand-in commands are copies of
+    (tests/e2e/named_command.cpp)."""
     parser = argparse.ArgumentParser(add_help=False)
     parser.add_argument("--binary", required=True)
     parser.add_argument("--emulator", default="")
+    parser.add_argument("--windows-command", default="")
     known, rest = parser.parse_known_args()
     prefix = shlex.split(known.emulator)
     if prefix:
         prefix[0] = shutil.which(prefix[0]) or prefix[0]
     _command_prefix[:] = prefix + [os.path.abspath(known.binary)]
+    if known.windows_command:
+        _windows_build[:] = [os.path.abspath(known.windows_command)]
     unittest.main(argv=[sys.argv[0]] + rest)
+
+
+def runs_windows_build():
+    """Whether the program under test is kokbul.exe (run under wine)."""
+    return bool(_windows_build)
+
+
+def windows_command_program():
+    """The stand-in command program of a Windows build's tests."""
+    return _windows_build[0]
+
+
+def emulator_and_binary():
+    """The command that starts the program: the emulator's words, the binary."""
+    return list(_command_prefix)
+
+
+def windows_path(path):
+    """`path` as a program under wine sees it, through its drive Z:."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def shell_line_end():
+    """The line end the pause's shell writes after an echo."""
+    return b"\r\n" if runs_windows_build() else b"\n"
 
 
 def has_process_status():
@@ -86,7 +118,7 @@ def has_sealed_files():
 
 def run_kokbul(*, stdin="pipe", stdout="pipe", stderr="pipe", input=b"",
                timeout=DEFAULT_TIMEOUT, env=None, ignored_signals=(),
-               blocked_signals=(), output_room=0):
+               blocked_signals=(), output_room=0, cwd=None, command=None):
     """Runs kokbul once and returns what it wrote and how it ended.
 
     `input` is bytes, or an iterable of byte chunks for large inputs through
@@ -95,13 +127,16 @@ def run_kokbul(*, stdin="pipe", stdout="pipe", stderr="pipe", input=b"",
     canonical mode hands it out one line per read.
 
     `ignored_signals` and `blocked_signals` are the dispositions the program
-    starts with (normally all default and nothing blocked).
+    starts with (normally all default and nothing blocked). `cwd` is the
+    directory it starts in (else this one); `command` replaces the usual
+    emulator and binary.
     """
     if not _command_prefix:
         raise RuntimeError("kokbul_run.main() has not been given --binary")
     with tempfile.TemporaryDirectory(prefix="kokbul-e2e-") as scratch:
         return _Run(scratch, stdin, stdout, stderr, input, timeout, env,
-                    ignored_signals, blocked_signals, output_room).complete()
+                    ignored_signals, blocked_signals, output_room, cwd,
+                    command or _command_prefix).complete()
 
 
 def _set_nonblocking(descriptor):
@@ -126,7 +161,7 @@ def _make_exact_terminal():
 
 class _Run:
     def __init__(self, scratch, stdin, stdout, stderr, input, timeout, env,
-                 ignored_signals, blocked_signals, output_room):
+                 ignored_signals, blocked_signals, output_room, cwd, command):
         self.deadline = time.monotonic() + timeout
         self.timeout = timeout
         self.child_side = {}  # target descriptor -> our descriptor (None: closed)
@@ -150,7 +185,7 @@ class _Run:
         self._wire_input(stdin, input, scratch)
         self._wire_output(stdout, scratch, output_room)
         self._wire_error(stderr)
-        self._spawn(env, ignored_signals, blocked_signals)
+        self._spawn(env, ignored_signals, blocked_signals, cwd, command)
 
     # --- wiring -----------------------------------------------------------
 
@@ -225,7 +260,7 @@ class _Run:
         self.child_side[target] = descriptor
         self.to_close_after_spawn.append(descriptor)
 
-    def _spawn(self, env, ignored_signals, blocked_signals):
+    def _spawn(self, env, ignored_signals, blocked_signals, cwd, command):
         actions = []
         for target in (0, 1, 2):
             source = self.child_side[target]
@@ -233,7 +268,9 @@ class _Run:
                 actions.append((os.POSIX_SPAWN_CLOSE, target))
             else:
                 actions.append((os.POSIX_SPAWN_DUP2, source, target))
-        command = list(_command_prefix)
+        command = list(command)
+        if cwd is not None:
+            command = ["/bin/sh", "-c", 'cd "$1" && shift && exec "$@"', "sh", cwd] + command
         if ignored_signals:
             # Ignored dispositions survive exec, so a shell can set them up.
             numbers = " ".join(str(int(number)) for number in ignored_signals)

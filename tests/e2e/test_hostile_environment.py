@@ -83,6 +83,10 @@ class RefusedWrites(unittest.TestCase):
 
 @unittest.skipUnless(kokbul_run.has_process_status(), "needs /proc/PID/status")
 class PauseCommandSignals(unittest.TestCase):
+    def setUp(self):
+        if kokbul_run.runs_windows_build():
+            self.skipTest("POSIX signal dispositions; Windows has none to hand on")
+
     def test_command_starts_with_default_signals_and_nothing_blocked(self):
         # The program ignores SIGPIPE itself and may have been started with
         # signals ignored or blocked; none of that reaches the command.

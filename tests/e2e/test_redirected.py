@@ -28,9 +28,15 @@ class RedirectedRuns(CaseTest):
 
     def test_pause_command_inherits_environment_and_directory(self):
         environment = dict(self.environment, KOKBUL_MARK="inherited")
+        directory = os.path.realpath(os.getcwd())
+        if kokbul_run.runs_windows_build():
+            command = b"echo %KOKBUL_MARK%& cd"
+            shown = b"inherited\r\n" + os.fsencode(kokbul_run.windows_path(directory)) + b"\r\n"
+        else:
+            command = b"echo $KOKBUL_MARK; pwd -P"
+            shown = b"inherited\n" + os.fsencode(directory) + b"\n"
         run = kokbul_run.run_kokbul(stdin="pipe", stdout="pipe", env=environment,
-                                    input=b"-1\necho $KOKBUL_MARK; pwd -P\n")
-        shown = b"inherited\n" + os.fsencode(os.path.realpath(os.getcwd())) + b"\n"
+                                    input=b"-1\n" + command + b"\n")
         expected = Screen(shared=False).opening().read().pause(shown).end()
         self.assertEqual((run.stdout, run.stderr, run.status), (expected, b"", 0))
 

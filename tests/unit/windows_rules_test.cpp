@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/windows_error_outcomes.h"
+#include "platform/windows_interpreter_choice.h"
+
+namespace kokbul::windows {
+namespace {
+
+// Win32 codes that must stay failures of their own kind.
+constexpr std::uint32_t error_invalid_handle = 6;
+constexpr std::uint32_t error_no_data = 232;
+constexpr std::uint32_t error_operation_aborted = 995;
+
+struct ReadCase {
+  const char* name;
+  bool succeeded;
+  std::uint32_t count;
+  std::uint32_t error;
+  long result;
+};
+
+TEST(WindowsRead, EndsInputOnlyAtNoBytesABrokenPipeOrTheEndOfAFile) {
+  const ReadCase cases[] = {
+      {"a typed line", true, 5, 0, 5},
+      {"a whole record", true, 132, 0, 132},
+      // Ctrl+Z and Enter at a console may come as a read of no bytes.
+      {"no bytes", true, 0, 0, 0},
+      {"the writer of the pipe has gone", false, 0, error_broken_pipe, 0},
+      {"read past the end of a file", false, 0, error_handle_eof, 0},
+      {"no standard input at all", false, 0, error_invalid_handle, -1},
+      {"refused", false, 0, error_access_denied, -1},
+      {"locked", false, 0, error_lock_violation, -1},
+      {"cancelled", false, 0, error_operation_aborted, -1},
+  };
+  for (const ReadCase& read : cases) {
+    EXPECT_EQ(read_result(read.succeeded, read.count, read.error), read.result) << read.name;
+  }
+}
+
+TEST(WindowsWrite, ReportsOnlyAFullDeviceAndARefusedOrLockedFile) {
+  const std::pair<std::uint32_t, WriteOutcome> cases[] = {
+      {error_disk_full, WriteOutcome::device_full},
+      {error_handle_disk_full, WriteOutcome::device_full},
+      {error_access_denied, WriteOutcome::access_denied},
+      {error_lock_violation, WriteOutcome::access_denied},
+      {error_no_data, WriteOutcome::ignored_failure},
+      {error_broken_pipe, WriteOutcome::ignored_failure},
+      {error_invalid_handle, WriteOutcome::ignored_failure},
+      {error_handle_eof, WriteOutcome::ignored_failure},
+  };
+  for (const auto& [error, outcome] : cases) {
+    EXPECT_EQ(write_failure_outcome(error), outcome) << "error " << error;
+  }
+}
+
+TEST(WindowsPaths, AbsoluteMeansTheSameFileFromEveryDirectoryAndDrive) {
+  const std::pair<const wchar_t*, bool> cases[] = {
+      {L"C:\\Windows\\system32\\cmd.exe", true},
+      {L"z:/tmp/cmd.exe", true},
+      {L"\\\\server\\share\\cmd.exe", true},
+      {L"C:cmd.exe", false},  // relative to drive C's current directory
+      {L"\\Windows\\cmd.exe", false},  // on the current drive
+      {L"cmd.exe", false},
+      {L".\\cmd.exe", false},
+      {L"..\\cmd.exe", false},
+      {L"C:", false},
+      {L"", false},
+      {L"\\\\\\cmd.exe", false},
+  };
+  for (const auto& [path, absolute] : cases) {
+    EXPECT_EQ(is_absolute_path(path), absolute) << std::wstring(path).size();
+  }
+}
+
+TEST(WindowsPaths, OnlyAbsoluteDirectoriesOfPathAreSearched) {
+  EXPECT_EQ(absolute_directories(L"C:\\bin;.;;tools;C:relative;D:\\other\\"),
+            L"C:\\bin;D:\\other\\");
+  EXPECT_EQ(absolute_directories(L";.;"), L"");
+  EXPECT_EQ(absolute_directories(L""), L"");
+  EXPECT_EQ(absolute_directories(L"C:\\only"), L"C:\\only");
+}
+
+class InterpreterChoice : public ::testing::Test {
+ protected:
+  std::vector<std::wstring> candidates(InterpreterPlaces places) {
+    return interpreter_candidates(places, [this](const std::wstring& path) {
+      asked.push_back(path);
+      return path.find(L"missing") == std::wstring::npos;
+    });
+  }
+  std::vector<std::wstring> asked;
+};
+
+TEST_F(InterpreterChoice, ComspecNamingAnExistingFileByAnAbsolutePathComesFirst) {
+  EXPECT_EQ(candidates({L"D:\\shell\\my.exe", L"C:\\Windows\\system32", L"E:\\bin\\cmd.exe"}),
+            (std::vector<std::wstring>{L"D:\\shell\\my.exe", L"C:\\Windows\\system32\\cmd.exe",
+                                       L"E:\\bin\\cmd.exe"}));
+}
+
+TEST_F(InterpreterChoice, ComspecUnsetMissingOrRelativeLeavesTheSystemsInterpreter) {
+  const std::vector<std::wstring> fallback{L"C:\\Windows\\system32\\cmd.exe", L"E:\\bin\\cmd.exe"};
+  EXPECT_EQ(candidates({std::nullopt, L"C:\\Windows\\system32", L"E:\\bin\\cmd.exe"}), fallback);
+  EXPECT_EQ(candidates({L"D:\\missing.exe", L"C:\\Windows\\system32", L"E:\\bin\\cmd.exe"}),
+            fallback);
+  // A relative name would be found from the current directory: it is not
+  // even looked up.
+  asked.clear();
+  EXPECT_EQ(candidates({L"cmd.exe", L"C:\\Windows\\system32", L"E:\\bin\\cmd.exe"}), fallback);
+  EXPECT_EQ(candidates({L"", L"C:\\Windows\\system32", L"E:\\bin\\cmd.exe"}), fallback);
+  EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(InterpreterChoice, WithoutASystemDirectoryOnlyPathIsLeft) {
+  EXPECT_EQ(candidates({std::nullopt, L"", L"E:\\bin\\cmd.exe"}),
+            (std::vector<std::wstring>{L"E:\\bin\\cmd.exe"}));
+  EXPECT_EQ(candidates({std::nullopt, L"C:\\", std::nullopt}),
+            (std::vector<std::wstring>{L"C:\\cmd.exe"}));
+  EXPECT_TRUE(candidates({std::nullopt, L"", std::nullopt}).empty());
+}
+
+TEST(InterpreterCommandLine, IsThePathSlashCAndTheLineUnquoted) {
+  EXPECT_EQ(interpreter_command_line(L"C:\\Windows\\system32\\cmd.exe", L"echo hi"),
+            L"C:\\Windows\\system32\\cmd.exe /c echo hi");
+  EXPECT_EQ(interpreter_command_line(L"C:\\Program Files\\sh.exe", L" zz"),
+            L"C:\\Program Files\\sh.exe /c  zz");
+}
+
+}  // namespace
+}  // namespace kokbul::windows
