@@ -71,7 +71,7 @@ def main():
     known, rest = parser.parse_known_args()
     prefix = shlex.split(known.emulator)
     if prefix:
-        prefix[0] = shutil.which(prefix[0]) or prefix[0]
+        prefix[0] = os.path.abspath(shutil.which(prefix[0]) or prefix[0])
     _command_prefix[:] = prefix + [os.path.abspath(known.binary)]
     if known.windows_command:
         _windows_build[:] = [os.path.abspath(known.windows_command)]
