@@ -3,10 +3,10 @@
 #include <array>
 #include <bit>
 
+#include "console_io/wide_arithmetic.h"
+
 namespace kokbul::detail {
 namespace {
-
-__extension__ using uint128 = unsigned __int128;
 
 constexpr std::uint64_t ten_to_16 = 10'000'000'000'000'000;
 constexpr std::uint64_t ten_to_17 = 100'000'000'000'000'000;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console_io/extended_float.h"
+#include "console_io/wide_arithmetic.h"
 
 namespace kokbul::detail {
 
@@ -57,7 +58,7 @@ constexpr bool is_leading_space(char c) {
 inline bool eight_digits(const char* text, std::uint64_t& value) {
   std::uint64_t chunk = 0;
   std::memcpy(&chunk, text, sizeof chunk);
-  if constexpr (std::endian::native == std::endian::big) chunk = __builtin_bswap64(chunk);
+  if constexpr (std::endian::native == std::endian::big) chunk = byte_swap(chunk);
   // A byte is a digit when its high nibble is 3 and stays 3 after adding 6.
   constexpr std::uint64_t high_nibbles = 0xF0F0F0F0F0F0F0F0;
   const std::uint64_t after_six = (chunk + 0x0606060606060606) & high_nibbles;

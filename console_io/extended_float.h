@@ -1,10 +1,11 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
-namespace kokbul::detail {
+#include "console_io/wide_arithmetic.h"
 
-__extension__ typedef unsigned __int128 uint128;
+namespace kokbul::detail {
 
 inline constexpr int extended_significand_bits = 80;
 inline constexpr int extended_exponent_bias = 16383;
@@ -32,11 +33,11 @@ constexpr ExtendedFloat extended_from_integer(uint128 integer) {
   const auto upper = static_cast<std::uint64_t>(integer >> 64);
   if (upper == 0) {
     const auto lower = static_cast<std::uint64_t>(integer);
-    const int leading_zeros = __builtin_clzll(lower);
+    const int leading_zeros = std::countl_zero(lower);
     return {lower << leading_zeros, 0, extended_exponent_bias + 63 - leading_zeros};
   }
   // 64 to 80 bits: the significand takes all of them.
-  const int leading_bit = 127 - __builtin_clzll(upper);
+  const int leading_bit = 127 - std::countl_zero(upper);
   const uint128 significand = integer << (extended_significand_bits - 1 - leading_bit);
   return {static_cast<std::uint64_t>(significand >> word_bits), static_cast<std::uint16_t>(significand & word_mask),
           extended_exponent_bias + leading_bit};
