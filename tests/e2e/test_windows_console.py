@@ -29,7 +29,7 @@ RUN_TIMEOUT = 30.0
 POLL_SECONDS = 0.02
 CURSOR_HIDE_AND_SHOW = re.compile(rb"\x1b\[\?25[lh]")
 # Wide and tall enough that the console never wraps or scrolls a record.
-WINDOW_ROWS, WINDOW_COLUMNS = 100, 200
+WINDOW_ROWS, WINDOW_COLUMNS = 100, 250
 ENTER = b"\r"
 CTRL_Z = b"\x1a"
 DEGREE_PROMPT_END = b"(Programdan cikmak icin 0 degerini giriniz)"
@@ -133,6 +133,15 @@ class Console(unittest.TestCase):
         # line, so the program owes no line end after it.
         s = typed(s.pause(), b"echo hi")
         self.assertEqual((shown, stderr, status), (s.end() + b"hi" + CRLF, b"", 0))
+
+    def test_pause_keeps_126_characters_of_a_long_typed_line(self):
+        line = b"echo " + b"x" * 195
+        shown, stderr, status = run_at_console([
+            (DEGREE_PROMPT_END, b"-1" + ENTER),
+            (PAUSE_MESSAGE, line + ENTER)])
+        s = typed(Screen(shared=True).opening().begin_input(), b"-1").finish_line()
+        s = typed(s.pause(), line)
+        self.assertEqual((shown, stderr, status), (s.end() + b"x" * 121 + CRLF, b"", 0))
 
 
 if __name__ == "__main__":
