@@ -122,9 +122,11 @@ struct WriteFailure {
 TEST(ListWriterFailure, RefusedRecordEndsTheRunAndLeavesTheFlagAsItWas) {
   const WriteFailure failures[] = {
       {WriteOutcome::device_full,
-       "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n"},
+       "\r\nrun-time error F6422: WRITE(CON)\r\n"
+       "- output not stored: device full or file size limit reached\r\n"},
       {WriteOutcome::access_denied,
-       "\r\nrun-time error F6421: WRITE(CON)\r\n- write refused by the system\r\n"},
+       "\r\nrun-time error F6421: WRITE(CON)\r\n"
+       "- output refused: access denied or the file is locked\r\n"},
   };
   for (const WriteFailure& failure : failures) {
     testing::MemoryConsolePort port(false, false);

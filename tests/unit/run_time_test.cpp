@@ -40,27 +40,35 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, ReportFrame,
     ::testing::Values(
         ReportCase{"Read", 6101, StatementKind::read,
-                   "\r\nrun-time error F6101: READ(CON)\r\n- invalid integer\r\n"},
+                   "\r\nrun-time error F6101: READ(CON)\r\n"
+                   "- not a valid integer: expected digits with an optional sign\r\n"},
         ReportCase{"Write", 6422, StatementKind::write,
-                   "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n"},
+                   "\r\nrun-time error F6422: WRITE(CON)\r\n"
+                   "- output not stored: device full or file size limit reached\r\n"},
         ReportCase{"Bare", 6700, StatementKind::bare,
-                   "\r\nrun-time error F6700\r\n- not enough memory for the console\r\n"},
+                   "\r\nrun-time error F6700\r\n- not enough memory to start the console\r\n"},
         // An unknown number has no message: the unit line closes at once.
         ReportCase{"EmptyMessage", 6999, StatementKind::read,
                    "\r\nrun-time error F6999: READ(CON)\r\n\r\n"},
         // OPEN records no unit name, so none has been recorded yet.
         ReportCase{"OpenNamesNoUnit", 6501, StatementKind::open,
-                   "\r\nrun-time error F6501: OPEN()\r\n- end of input\r\n"},
+                   "\r\nrun-time error F6501: OPEN()\r\n"
+                   "- end of input: more input was expected\r\n"},
         ReportCase{"Unnamed", 6501, StatementKind::unnamed,
-                   "\r\nrun-time error F6501: (CON)\r\n- end of input\r\n"},
+                   "\r\nrun-time error F6501: (CON)\r\n"
+                   "- end of input: more input was expected\r\n"},
         ReportCase{"Debug", 6501, StatementKind::debug,
-                   "\r\nrun-time error F6501: $DEBUG\r\n- end of input\r\n"},
+                   "\r\nrun-time error F6501: $DEBUG\r\n"
+                   "- end of input: more input was expected\r\n"},
         ReportCase{"Allocate", 6501, StatementKind::allocate,
-                   "\r\nrun-time error F6501: ALLOCATE\r\n- end of input\r\n"},
+                   "\r\nrun-time error F6501: ALLOCATE\r\n"
+                   "- end of input: more input was expected\r\n"},
         ReportCase{"Deallocate", 6501, StatementKind::deallocate,
-                   "\r\nrun-time error F6501: DEALLOCATE\r\n- end of input\r\n"},
+                   "\r\nrun-time error F6501: DEALLOCATE\r\n"
+                   "- end of input: more input was expected\r\n"},
         ReportCase{"Beginthread", 6501, StatementKind::beginthread,
-                   "\r\nrun-time error F6501: BEGINTHREAD\r\n- end of input\r\n"}),
+                   "\r\nrun-time error F6501: BEGINTHREAD\r\n"
+                   "- end of input: more input was expected\r\n"}),
     [](const ::testing::TestParamInfo<ReportCase>& info) { return info.param.name; });
 
 TEST(ReportFrame, EmptyMessageOfAKindThatEndsItsOwnLine) {
@@ -75,7 +83,9 @@ TEST(ReportFrame, KindsEndingTheirOwnLineNeverShowARecordedUnit) {
   RunTime run_time(port);
   run_time.record_unit_name(console_unit_name);
   EXPECT_EQ(exit_status_of([] { raise_runtime_error(6103, StatementKind::bare); }), 1);
-  EXPECT_EQ(port.error_output(), "\r\nrun-time error F6103\r\n- invalid real\r\n");
+  EXPECT_EQ(port.error_output(), "\r\nrun-time error F6103\r\n"
+                                 "- not a valid real number: expected digits with an optional point "
+                                 "and exponent\r\n");
 }
 
 struct FaultCase {
@@ -129,7 +139,8 @@ TEST(EndingSequence, ReportAfterAnErrorKeepsTheOwedLineEndAfterIt) {
   run_time.console().output().output_line_open = true;
   EXPECT_EQ(exit_status_of([] { raise_runtime_error(6501, StatementKind::read); }), 1);
   EXPECT_EQ(port.output(), "\r\n");
-  EXPECT_EQ(port.error_output(), "\r\nrun-time error F6501: READ(CON)\r\n- end of input\r\n");
+  EXPECT_EQ(port.error_output(), "\r\nrun-time error F6501: READ(CON)\r\n"
+                                 "- end of input: more input was expected\r\n");
 }
 
 TEST(EndingSequence, ReportDuringTheEndingIsWrittenButNeitherEndsAgainNorChangesTheStatus) {
@@ -144,7 +155,8 @@ TEST(EndingSequence, ReportDuringTheEndingIsWrittenButNeitherEndsAgainNorChanges
   EXPECT_EQ(port.output(), "\r\n");  // one line end only
   EXPECT_EQ(port.error_output(),
             "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"
-            "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n");
+            "\r\nrun-time error F6422: WRITE(CON)\r\n"
+            "- output not stored: device full or file size limit reached\r\n");
 }
 
 }  // namespace
