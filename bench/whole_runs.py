@@ -381,7 +381,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("program", help="the kokbul binary to measure (a release build)")
     parser.add_argument("--pairs", type=int, default=101,
-                        help=f"paired runs for the wall-clock medians (at least {MINIMUM_PAIRS})")
+                        help=f"paired runs for the wall-clock ratios (at least {MINIMUM_PAIRS})")
     parser.add_argument("--profile", action="store_true",
                         help="show where kokbul's instructions beyond the floor go, for every input")
     parser.add_argument("--work", help="keep traces, floors and callgrind files here")
