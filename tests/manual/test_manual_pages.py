@@ -20,6 +20,11 @@ TOOL_SECONDS = 30
 # Every four-digit report number, as the sources spell it.
 REPORT_NUMBER = re.compile(r"(?<![0-9])6[0-9]{3}(?![0-9])")
 STRING_LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
+NAMED_NUMBER = re.compile(r"\b(\w+)\s*=\s*(6[0-9]{3})\b")
+# A table row that names its error, then gives its message.
+NAMED_MESSAGE = re.compile(r'ErrorNumber::(\w+)\s*,\s*"((?:[^"\\\n]|\\.)*)"')
+# A table row that gives a number and its message on one line.
+NUMBERED_MESSAGE = re.compile(r'(?<![0-9])(6[0-9]{3})(?![0-9])\D*?"((?:[^"\\\n]|\\.)*)"')
 ENTRY_NUMBER = re.compile(r"^\.BR? ([FM])(6[0-9]{3})\b")
 FONT_CHANGE = re.compile(r"\\f[BIRP]")
 # The zero-width break and the escapes these pages use, as plain text.
@@ -42,19 +47,36 @@ def source(relative):
     return Path(_options.source_dir, relative)
 
 
+def console_sources():
+    """The files that number and word the console errors."""
+    runtime = source("runtime")
+    return sorted(list(runtime.glob("error_messages.*")) + list(runtime.glob("error_number*.h")))
+
+
 def report_numbers(paths):
     return {int(number) for path in paths for number in REPORT_NUMBER.findall(path.read_text())}
 
 
 def console_messages():
-    """The message texts of the console errors: every string literal of the
-    message table that is not an include."""
-    messages = set()
-    for path in source("runtime").glob("error_messages.*"):
-        for text in STRING_LITERAL.findall(path.read_text()):
-            if text and not text.endswith(".h"):
-                messages.add(text)
+    """The message texts of the console errors, each with its number where
+    the table shows which: {message: number or None}. Every string literal of
+    the table that is not an include is a message."""
+    numbering = "\n".join(path.read_text() for path in console_sources())
+    numbers = {name: int(number) for name, number in NAMED_NUMBER.findall(numbering)}
+    table = "\n".join(path.read_text() for path in source("runtime").glob("error_messages.*"))
+    named = {message: numbers.get(name) for name, message in NAMED_MESSAGE.findall(table)}
+    numbered = {message: int(number) for number, message in NUMBERED_MESSAGE.findall(table)}
+    messages = {}
+    for message in STRING_LITERAL.findall(table):
+        if message and not message.endswith(".h"):
+            messages[message] = named.get(message) or numbered.get(message)
     return messages
+
+
+def fault_messages():
+    """{message: number} of the floating-point reports."""
+    text = source("runtime/floating_point.cpp").read_text()
+    return {message: int(number) for number, message in NUMBERED_MESSAGE.findall(text)}
 
 
 def plain_text(roff_lines):
@@ -115,9 +137,10 @@ class Rendering(unittest.TestCase):
 
 class Diagnostics(unittest.TestCase):
     def setUp(self):
-        self.console = report_numbers(source("runtime").glob("error_messages.*"))
+        self.console = report_numbers(console_sources())
         self.arithmetic = report_numbers([source("runtime/floating_point.cpp")])
         self.messages = console_messages()
+        self.faults = fault_messages()
 
     def test_sources_yield_the_reports(self):
         # A parser that finds nothing would let every page pass.
@@ -134,9 +157,15 @@ class Diagnostics(unittest.TestCase):
             for number in sorted(self.arithmetic):
                 with self.subTest(page=page.path, report=f"M{number}"):
                     self.assertIn(("M", number), entries)
-            for message in sorted(self.messages):
+            for message, number in sorted(self.messages.items()):
                 with self.subTest(page=page.path, message=message):
-                    self.assertTrue(any(text.startswith(message) for text in entries.values()))
+                    if number is None:  # a table whose rows do not say
+                        self.assertTrue(any(text.startswith(message) for text in entries.values()))
+                    else:
+                        self.assertTrue(entries.get(("F", number), "").startswith(message))
+            for message, number in sorted(self.faults.items()):
+                with self.subTest(page=page.path, message=message):
+                    self.assertTrue(entries.get(("M", number), "").startswith(message))
 
     def test_no_console_report_is_listed_that_the_program_lacks(self):
         for page in PAGES:
