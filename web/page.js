@@ -14,19 +14,19 @@ window.term = term;  // for tests, which read term.buffer.active
 
 function start() {
   term.reset();
-  const console = new TerminalConsole(term);
+  const terminalConsole = new TerminalConsole(term);
   // What tests watch: the console, the exit status once the run has ended
   // and its last bytes are on the screen, and the time from opening the page
   // to the first prompt on the screen.
-  const run = { console, ended: false, status: null, firstPromptMs: null };
+  const run = { console: terminalConsole, ended: false, status: null, firstPromptMs: null };
   window.kokbulRun = run;
-  console.onReading = () => { run.firstPromptMs ??= performance.now(); };
+  terminalConsole.onReading = () => { run.firstPromptMs ??= performance.now(); };
   status.textContent = 'Running';
   newRun.hidden = true;
 
   const end = (text, exitStatus) => {
-    console.close();
-    console.shown().then(() => {
+    terminalConsole.close();
+    terminalConsole.shown().then(() => {
       Object.assign(run, { ended: true, status: exitStatus });
       status.textContent = text;
       newRun.hidden = false;
@@ -34,7 +34,7 @@ function start() {
     });
   };
   createKokbul({
-    kokbulHost: console,
+    kokbulHost: terminalConsole,
     onExit: (exitStatus) => end(`Exit status ${exitStatus}`, exitStatus),
     onAbort: (reason) => end(`The program stopped: ${reason}`, null),
   });
