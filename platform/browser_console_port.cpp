@@ -1,12 +1,17 @@
 #include "platform/system_console_port.h"
 
+#include <emscripten.h>
+
 #include <cstdlib>
 #include <cstring>
-#include <emscripten.h>
+#include <iterator>
 
 // The program's console lives in JavaScript, in `Module.kokbulHost`: the web
 // page's terminal, or for tests under node the node host. Both speak bytes,
 // so nothing here translates anything.
+
+// The bodies are JavaScript, which the C++ formatter would break.
+// clang-format off
 
 // Waits for input without blocking the page: Asyncify unwinds the program's
 // stack while the host waits for the next typed line and rewinds it when the
@@ -36,6 +41,8 @@ EM_JS(void, kokbul_run_command, (const char* line, std::size_t length), {
   Module.kokbulHost.runCommand(HEAPU8.slice(line, line + (length >>> 0)));
 });
 
+// clang-format on
+
 namespace kokbul {
 namespace {
 
@@ -54,8 +61,9 @@ class BrowserConsolePort final : public ConsolePort {
   }
 
   WriteOutcome write_output(const char* bytes, std::size_t length) override {
-    const int outcome = kokbul_write_output(bytes, length);
-    return outcome >= 0 && outcome < 4 ? write_outcomes[outcome] : WriteOutcome::ignored_failure;
+    const auto answer = static_cast<std::size_t>(kokbul_write_output(bytes, length));
+    return answer < std::size(write_outcomes) ? write_outcomes[answer]
+                                              : WriteOutcome::ignored_failure;
   }
 
   void write_error(const char* bytes, std::size_t length) override {
