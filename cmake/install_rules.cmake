@@ -5,6 +5,11 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(kokbul_documents README.md LICENSE CHANGELOG.md)
 
+if(EMSCRIPTEN)
+  # The web page is served from its build folder; nothing is installed.
+  return()
+endif()
+
 if(WIN32)
   # A Windows user unpacks one folder: the program beside its documents.
   install(TARGETS kokbul RUNTIME DESTINATION .)

@@ -1,4 +1,8 @@
 # CPack: a .deb on Debian, a .zip of the Windows build.
+if(EMSCRIPTEN)
+  return()  # the web page is no package
+endif()
+
 set(CPACK_PACKAGE_NAME kokbul)
 set(CPACK_PACKAGE_VENDOR "Kokbul Takimi")
 set(CPACK_PACKAGE_CONTACT "Kokbul Takimi <kokbul@example.org>")
