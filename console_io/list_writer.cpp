@@ -1,10 +1,8 @@
 #include "console_io/list_writer.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "console_io/real_formatter.h"
-#include "runtime/run_time.h"
 
 namespace kokbul {
 namespace {
@@ -17,15 +15,14 @@ constexpr std::int32_t real_field_width_after_number = 16;
 }  // namespace
 
 void ListWriter::begin_statement() {
-  installed_run_time().begin_console_statement(StatementKind::write);
+  run_time_.begin_console_statement(StatementKind::write);
   items_.clear();
   texts_.clear();
 }
 
-void ListWriter::write_text(const char* characters, std::int32_t length) {
-  const auto count = static_cast<std::size_t>(std::max<std::int32_t>(length, 0));
-  items_.push_back({false, 0.0F, texts_.size(), count});
-  texts_.append(characters, count);
+void ListWriter::write_text(std::string_view text) {
+  items_.push_back({false, 0.0F, texts_.size(), text.size()});
+  texts_.append(text);
 }
 
 void ListWriter::write_real(float value) { items_.push_back({true, value, 0, 0}); }
@@ -100,9 +97,9 @@ void ListWriter::end_record() {
   switch (console_.port().write_output(unit.buffer.data() + 1,
                                        static_cast<std::size_t>(record_length_ - 1))) {
     case WriteOutcome::device_full:
-      raise_runtime_error(6422, StatementKind::write);
+      run_time_.raise_runtime_error(ErrorNumber::device_full, StatementKind::write);
     case WriteOutcome::access_denied:
-      raise_runtime_error(6421, StatementKind::write);
+      run_time_.raise_runtime_error(ErrorNumber::write_refused, StatementKind::write);
     case WriteOutcome::written:
     case WriteOutcome::ignored_failure:
       break;

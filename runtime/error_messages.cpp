@@ -1,27 +1,41 @@
 #include "runtime/error_messages.h"
 
-namespace kokbul {
+#include <algorithm>
+#include <array>
 
-std::string_view error_message(int number) {
-  switch (number) {
-    case 6100: return "integer value too large";
-    case 6101: return "invalid integer";
-    case 6102: return "real value beyond the double-precision range";
-    case 6103: return "invalid real";
-    case 6104: return "real value outside the single-precision range";
-    case 6302: return "second radix mark in an integer";
-    case 6303: return "radix outside 2 to 36";
-    case 6407: return "typed line too long";
-    case 6421: return "write refused by the system";
-    case 6422: return "no space left on device";
-    case 6500: return "standard input cannot be read";
-    case 6501: return "end of input";
-    case 6502: return "repeat count less than 1";
-    case 6503: return "second repeat count for one value";
-    case 6504: return "quoted or parenthesized value for a number";
-    case 6700: return "not enough memory for the console";
-    default: return {};
-  }
+namespace kokbul {
+namespace {
+
+struct ErrorMessage {
+  ErrorNumber number;
+  std::string_view text;
+};
+
+constexpr std::array<ErrorMessage, 16> error_messages = {{
+    {ErrorNumber::integer_too_large, "integer value too large"},
+    {ErrorNumber::invalid_integer, "invalid integer"},
+    {ErrorNumber::real_beyond_double_range, "real value beyond the double-precision range"},
+    {ErrorNumber::invalid_real, "invalid real"},
+    {ErrorNumber::real_beyond_single_range, "real value outside the single-precision range"},
+    {ErrorNumber::second_radix_mark, "second radix mark in an integer"},
+    {ErrorNumber::radix_out_of_range, "radix outside 2 to 36"},
+    {ErrorNumber::typed_line_too_long, "typed line too long"},
+    {ErrorNumber::write_refused, "write refused by the system"},
+    {ErrorNumber::device_full, "no space left on device"},
+    {ErrorNumber::read_failed, "standard input cannot be read"},
+    {ErrorNumber::end_of_input, "end of input"},
+    {ErrorNumber::repeat_count_below_one, "repeat count less than 1"},
+    {ErrorNumber::second_repeat_count, "second repeat count for one value"},
+    {ErrorNumber::quoted_value_for_number, "quoted or parenthesized value for a number"},
+    {ErrorNumber::no_memory_for_console, "not enough memory for the console"},
+}};
+
+}  // namespace
+
+std::string_view error_message(ErrorNumber number) {
+  const auto* found = std::find_if(error_messages.begin(), error_messages.end(),
+                                   [number](const ErrorMessage& entry) { return entry.number == number; });
+  return found == error_messages.end() ? std::string_view() : found->text;
 }
 
 }  // namespace kokbul

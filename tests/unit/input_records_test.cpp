@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "runtime/error_messages.h"
-#include "runtime/run_time.h"
-#include "tests/support/memory_console_port.h"
+#include "tests/support/console_in_memory.h"
 
 namespace kokbul {
 namespace {
@@ -19,30 +18,30 @@ constexpr char end_of_file = 26;
 
 std::string report(int number, const char* statement) {
   return "\r\nrun-time error F" + std::to_string(number) + ": " + statement + "(CON)\r\n- " +
-         std::string(error_message(number)) + "\r\n";
+         std::string(error_message(static_cast<ErrorNumber>(number))) + "\r\n";
 }
 
 // A console whose input is a terminal (one typed line per read) or
 // redirected (the whole stream handed out in records of 132 bytes).
 struct InputConsole {
-  explicit InputConsole(bool terminal) : port(terminal, terminal), run_time(port) {}
+  explicit InputConsole(bool terminal) : memory(terminal, terminal) {}
 
-  Console& console() { return run_time.console(); }
+  Console& console() { return memory.console; }
   ConsoleUnit& unit() { return console().input(); }
 
   // Characters until `count` are taken or the program ends; the exit status,
   // or -1 when it went on.
   int take(std::size_t count, std::string& taken, StatementKind kind = StatementKind::read) {
     try {
-      while (taken.size() < count) taken += next_input_character(console(), kind);
+      while (taken.size() < count) taken += next_input_character(console(), memory.run_time, kind);
     } catch (const ProcessExit& exit) {
       return exit.status;
     }
     return -1;
   }
 
-  MemoryConsolePort port;
-  RunTime run_time;
+  testing::ConsoleInMemory memory;
+  MemoryConsolePort& port = memory.port;
 };
 
 TEST(InputRecords, EveryReadAsksForOneRecordOf132Bytes) {
@@ -205,10 +204,10 @@ TEST(InputRecords, ReadThatEndsAPartialLineIsMetByTheNextRecord) {
 TEST(InputRecords, PutBackDeliversTheSameByteAgain) {
   InputConsole input(false);
   input.port.script_read("ab\n");
-  EXPECT_EQ(next_input_character(input.console(), StatementKind::read), 'a');
+  EXPECT_EQ(next_input_character(input.console(), input.memory.run_time, StatementKind::read), 'a');
   put_back_input_character(input.console());
-  EXPECT_EQ(next_input_character(input.console(), StatementKind::read), 'a');
-  EXPECT_EQ(next_input_character(input.console(), StatementKind::read), 'b');
+  EXPECT_EQ(next_input_character(input.console(), input.memory.run_time, StatementKind::read), 'a');
+  EXPECT_EQ(next_input_character(input.console(), input.memory.run_time, StatementKind::read), 'b');
 }
 
 TEST(InputRecords, SkippingBlanksStopsAtTheFirstOtherByte) {
@@ -224,9 +223,9 @@ TEST(InputRecords, SkippingBlanksStopsAtTheFirstOtherByte) {
       record += other;
       record += "y\n";
       input.port.script_read(record);
-      EXPECT_EQ(next_input_character(input.console(), StatementKind::read), '#');
+      EXPECT_EQ(next_input_character(input.console(), input.memory.run_time, StatementKind::read), '#');
       skip_input_blanks(input.console());
-      EXPECT_EQ(next_input_character(input.console(), StatementKind::read), other);
+      EXPECT_EQ(next_input_character(input.console(), input.memory.run_time, StatementKind::read), other);
     }
   }
 }
@@ -234,10 +233,10 @@ TEST(InputRecords, SkippingBlanksStopsAtTheFirstOtherByte) {
 TEST(InputRecords, SkippingBlanksStaysInTheCurrentRecord) {
   InputConsole redirected(false);
   redirected.port.script_read(std::string(ConsoleUnit::record_bytes, ' ') + "5\n");
-  EXPECT_EQ(next_input_character(redirected.console(), StatementKind::read), ' ');
+  EXPECT_EQ(next_input_character(redirected.console(), redirected.memory.run_time, StatementKind::read), ' ');
   skip_input_blanks(redirected.console());
   EXPECT_EQ(redirected.port.read_capacities().size(), 1U);
-  EXPECT_EQ(next_input_character(redirected.console(), StatementKind::read), '5');
+  EXPECT_EQ(next_input_character(redirected.console(), redirected.memory.run_time, StatementKind::read), '5');
 }
 
 TEST(InputRecords, FinishingATerminalLineDropsTheRestOfTheRecord) {
@@ -245,36 +244,36 @@ TEST(InputRecords, FinishingATerminalLineDropsTheRestOfTheRecord) {
   terminal.port.script_read("1 2 3\n");
   terminal.port.script_read("4\n");
   terminal.console().output().output_line_open = true;
-  EXPECT_EQ(next_input_character(terminal.console(), StatementKind::read), '1');
-  finish_input_line(terminal.console(), StatementKind::read);
+  EXPECT_EQ(next_input_character(terminal.console(), terminal.memory.run_time, StatementKind::read), '1');
+  finish_input_line(terminal.console(), terminal.memory.run_time, StatementKind::read);
   EXPECT_FALSE(terminal.console().output().output_line_open);
-  EXPECT_EQ(next_input_character(terminal.console(), StatementKind::read), '4');
+  EXPECT_EQ(next_input_character(terminal.console(), terminal.memory.run_time, StatementKind::read), '4');
 }
 
 TEST(InputRecords, FinishingATerminalLineBeforeAnythingWasReadDropsTheNextLine) {
   InputConsole terminal(true);
   terminal.port.script_read("1 2 3\n");
   terminal.port.script_read("4\n");
-  finish_input_line(terminal.console(), StatementKind::read);
-  EXPECT_EQ(next_input_character(terminal.console(), StatementKind::read), '4');
+  finish_input_line(terminal.console(), terminal.memory.run_time, StatementKind::read);
+  EXPECT_EQ(next_input_character(terminal.console(), terminal.memory.run_time, StatementKind::read), '4');
 }
 
 TEST(InputRecords, FinishingARedirectedLineReadsThroughChunksToItsLineFeed) {
   InputConsole redirected(false);
   redirected.port.script_read("1" + std::string(300, ' ') + "\r\n2\n");
-  EXPECT_EQ(next_input_character(redirected.console(), StatementKind::read), '1');
-  finish_input_line(redirected.console(), StatementKind::read);
-  EXPECT_EQ(next_input_character(redirected.console(), StatementKind::read), '2');
+  EXPECT_EQ(next_input_character(redirected.console(), redirected.memory.run_time, StatementKind::read), '1');
+  finish_input_line(redirected.console(), redirected.memory.run_time, StatementKind::read);
+  EXPECT_EQ(next_input_character(redirected.console(), redirected.memory.run_time, StatementKind::read), '2');
 }
 
 TEST(InputRecords, UnsharedInputLeavesTheOutputFlagAlone) {
-  MemoryConsolePort port(true, false);
-  RunTime run_time(port);
+  testing::ConsoleInMemory memory(true, false);
+  MemoryConsolePort& port = memory.port;
   port.script_read("1\n");
-  run_time.console().output().output_line_open = true;
-  next_input_character(run_time.console(), StatementKind::read);
-  finish_input_line(run_time.console(), StatementKind::read);
-  EXPECT_TRUE(run_time.console().output().output_line_open);
+  memory.console.output().output_line_open = true;
+  next_input_character(memory.console, memory.run_time, StatementKind::read);
+  finish_input_line(memory.console, memory.run_time, StatementKind::read);
+  EXPECT_TRUE(memory.console.output().output_line_open);
   EXPECT_TRUE(port.output_writes().empty());
 }
 

@@ -7,8 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "runtime/run_time.h"
-#include "tests/support/memory_console_port.h"
+#include "tests/support/console_in_memory.h"
 
 namespace kokbul {
 namespace {
@@ -21,7 +20,7 @@ class ListWriterTest : public ::testing::Test {
     writer_.begin_statement();
     for (const Item& item : items) {
       if (const auto* text = std::get_if<std::string>(&item)) {
-        writer_.write_text(text->data(), static_cast<std::int32_t>(text->size()));
+        writer_.write_text(*text);
       } else {
         writer_.write_real(std::get<float>(item));
       }
@@ -29,9 +28,9 @@ class ListWriterTest : public ::testing::Test {
     writer_.end_statement();
   }
 
-  testing::MemoryConsolePort port_{false, false};
-  RunTime run_time_{port_};
-  ListWriter writer_{run_time_.console()};
+  testing::ConsoleInMemory memory_{false, false};
+  testing::MemoryConsolePort& port_ = memory_.port;
+  ListWriter writer_{memory_.console, memory_.run_time};
 };
 
 struct RecordCase {
@@ -88,7 +87,7 @@ TEST_F(ListWriterTest, RecordsAsTheScreenShowsThem) {
     // Every record but the very first has the previous one's line end in front.
     const std::string owed = before == 0 ? "" : "\r\n";
     EXPECT_EQ(port_.output().substr(before), owed + record.shown);
-    EXPECT_TRUE(run_time_.console().output().output_line_open);
+    EXPECT_TRUE(memory_.console.output().output_line_open);
   }
 }
 
@@ -102,9 +101,9 @@ TEST_F(ListWriterTest, EachRecordIsOneWriteAndEachOwedLineEndAnother) {
 TEST_F(ListWriterTest, TextIsCopiedWhenItIsHandedOver) {
   std::string text = "before";
   writer_.begin_statement();
-  writer_.write_text(text.data(), static_cast<std::int32_t>(text.size()));
+  writer_.write_text(text);
   text = "after!";
-  writer_.write_text("x", -5);  // a negative length is an empty text
+  writer_.write_text("");
   writer_.end_statement();
   EXPECT_EQ(port_.output(), "before");
 }
@@ -127,16 +126,16 @@ TEST(ListWriterFailure, RefusedRecordEndsTheRunAndLeavesTheFlagAsItWas) {
        "\r\nrun-time error F6421: WRITE(CON)\r\n- write refused by the system\r\n"},
   };
   for (const WriteFailure& failure : failures) {
-    testing::MemoryConsolePort port(false, false);
-    RunTime run_time(port);
-    ListWriter writer(run_time.console());
+    testing::ConsoleInMemory memory(false, false);
+    testing::MemoryConsolePort& port = memory.port;
+    ListWriter writer(memory.console, memory.run_time);
     writer.begin_statement();
-    writer.write_text("ok", 2);
+    writer.write_text("ok");
     writer.end_statement();
     port.fail_output_writes_from(2, failure.outcome);  // the second record's text
     try {
       writer.begin_statement();
-      writer.write_text("lost", 4);
+      writer.write_text("lost");
       writer.end_statement();
       ADD_FAILURE() << "the statement went on";
     } catch (const testing::ProcessExit& exit) {
@@ -150,15 +149,15 @@ TEST(ListWriterFailure, RefusedRecordEndsTheRunAndLeavesTheFlagAsItWas) {
 }
 
 TEST(ListWriterFailure, OtherFailuresAreIgnoredAndTheStatementGoesOn) {
-  testing::MemoryConsolePort port(false, false);
-  RunTime run_time(port);
-  ListWriter writer(run_time.console());
+  testing::ConsoleInMemory memory(false, false);
+  testing::MemoryConsolePort& port = memory.port;
+  ListWriter writer(memory.console, memory.run_time);
   port.fail_output_writes_from(0, WriteOutcome::ignored_failure);
   writer.begin_statement();
-  writer.write_text(text_of(100).data(), 100);
+  writer.write_text(text_of(100));
   writer.end_statement();
   EXPECT_EQ(port.output_writes().size(), 3U);
-  EXPECT_TRUE(run_time.console().output().output_line_open);
+  EXPECT_TRUE(memory.console.output().output_line_open);
   EXPECT_EQ(port.error_output(), "");
 }
 
