@@ -210,6 +210,19 @@ TEST(InputRecords, PutBackDeliversTheSameByteAgain) {
   EXPECT_EQ(next_input_character(input.console(), input.memory.run_time, StatementKind::read), 'b');
 }
 
+TEST(InputRecords, PutBackWithNothingDeliveredGivesNothingBack) {
+  for (const bool terminal : {true, false}) {
+    SCOPED_TRACE(terminal ? "terminal" : "redirected");
+    InputConsole input(terminal);
+    input.port.script_read("ab\n");
+    put_back_input_character(input.console());
+    EXPECT_EQ(input.unit().position, 0);
+    std::string taken;
+    EXPECT_EQ(input.take(3, taken), -1);
+    EXPECT_EQ(taken, "ab\n");
+  }
+}
+
 TEST(InputRecords, SkippingBlanksStopsAtTheFirstOtherByte) {
   // Bytes that differ from a blank or a tab in their high bit alone are no
   // blanks; runs of every length cover each place in a machine word.
