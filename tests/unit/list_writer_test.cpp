@@ -14,7 +14,7 @@ namespace {
 
 using Item = std::variant<std::string, float>;
 
-class ListWriterTest : public ::testing::Test {
+class ListWriterRecords : public ::testing::Test {
  protected:
   void write_statement(const std::vector<Item>& items) {
     writer_.begin_statement();
@@ -46,7 +46,7 @@ std::string text_of(std::size_t length) {
   return text;
 }
 
-TEST_F(ListWriterTest, RecordsAsTheScreenShowsThem) {
+TEST_F(ListWriterRecords, RecordsAsTheScreenShowsThem) {
   const std::string prompt81 =
       "Ax^3+Bx^2+Cx+D=0 seklindeki denklemdeki A,B,C ve D degerlerini sirasiyle giriniz:";
   const RecordCase cases[] = {
@@ -91,14 +91,14 @@ TEST_F(ListWriterTest, RecordsAsTheScreenShowsThem) {
   }
 }
 
-TEST_F(ListWriterTest, EachRecordIsOneWriteAndEachOwedLineEndAnother) {
+TEST_F(ListWriterRecords, EachRecordIsOneWriteAndEachOwedLineEndAnother) {
   write_statement({std::string("first")});
   write_statement({text_of(81)});
   const std::vector<std::string> writes = {"first", "\r\n", text_of(79), "\r\n", text_of(81).substr(79)};
   EXPECT_EQ(port_.output_writes(), writes);
 }
 
-TEST_F(ListWriterTest, TextIsCopiedWhenItIsHandedOver) {
+TEST_F(ListWriterRecords, TextIsCopiedWhenItIsHandedOver) {
   std::string text = "before";
   writer_.begin_statement();
   writer_.write_text(text);
@@ -108,7 +108,7 @@ TEST_F(ListWriterTest, TextIsCopiedWhenItIsHandedOver) {
   EXPECT_EQ(port_.output(), "before");
 }
 
-TEST_F(ListWriterTest, InfinityIsShownWithDots) {
+TEST_F(ListWriterRecords, InfinityIsShownWithDots) {
   write_statement({std::numeric_limits<float>::infinity()});
   EXPECT_EQ(port_.output(), blanks(2) + "1#INF........");
 }
