@@ -15,11 +15,11 @@ struct ConsoleUnit {
   std::int32_t position = 0;    // input: index of the next byte to deliver
   std::int32_t last = -1;       // input: index of the last valid byte; -1 when empty
   bool at_end = false;          // input: end of input has been met
+  bool terminal = false;        // input: standard input is a character device
+  bool output_line_open = false;  // a written record still owes its line end
   // input: a read that ended a redirected record early by returning 0 or
   // failing; the next read gets its result instead of reading again.
   std::optional<long> held_read;
-  bool terminal = false;        // input: standard input is a character device
-  bool output_line_open = false;  // a written record still owes its line end
 
   void empty_input() {
     position = 0;

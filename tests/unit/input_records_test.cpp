@@ -156,11 +156,13 @@ TEST(InputRecords, RedirectedRecordIsGatheredAcrossShortReads) {
   const std::string hundred(100, '7');
   const Case cases[] = {
       {"a value sent in two pieces", {"1 -3", "2 2\n"}, false, "1 -32 2\n", {132, 128}},
-      {"a line cut after its last digit", {"1 -32 2", "\n", "5\n"}, false, "1 -32 2\n",
-       {132, 125}},
+      {"a line cut after its last digit", {"1 -32 2", "\n", "5\n"}, false, "1 -32 2\n", {132, 125}},
       {"CR LF in two pieces", {"12\r", "\n", "5\n"}, false, "12\r\n", {132, 129}},
-      {"a record filled from two pieces", {hundred, hundred + "\n"}, false,
-       hundred + hundred.substr(0, 32), {132, 32}},
+      {"a record filled from two pieces",
+       {hundred, hundred + "\n"},
+       false,
+       hundred + hundred.substr(0, 32),
+       {132, 32}},
       {"whole lines: one read each", {"1\n", "2\n"}, false, "1\n", {132}},
       {"a terminal's read is its typed line", {"1", "2\n"}, true, "1\n", {132}},
   };
