@@ -60,6 +60,11 @@ CALL = re.compile(r"^(?:\d+\s+)?(\w+)\((.*)\)\s+=\s+(\S+)")
 HEX_STRING = re.compile(r'"((?:\\x[0-9a-f]{2})*)"')
 
 
+# The signals the program ignores from start-up: a closed reader and the file
+# size limit are failed writes for it, not a kill.
+IGNORED_SIGNALS = ("SIGPIPE", "SIGXFSZ")
+
+
 class Mismatch(Exception):
     pass
 
@@ -82,9 +87,9 @@ def console_call(name, arguments, result):
         return ("test_device", int(descriptor), result)
     if name == "rt_sigaction":
         signal_name = arguments.split(",", 1)[0]
-        if signal_name != "SIGPIPE" or "sa_handler=SIG_IGN" not in arguments:
+        if signal_name not in IGNORED_SIGNALS or "sa_handler=SIG_IGN" not in arguments:
             raise Mismatch(f"unexpected rt_sigaction({arguments})")
-        return ("ignore_sigpipe",)
+        return ("ignore_signal", signal_name)
     if name in ("exit_group", "exit"):
         return ("exit", int(arguments))
     if name in ("clone", "clone3", "vfork", "fork", "wait4", "execve"):
@@ -127,8 +132,8 @@ def floor_steps(console):
     lines = ["static const struct step steps[] = {"]
     for call in console:
         kind = call[0]
-        if kind == "ignore_sigpipe":
-            lines.append("  {ignore_sigpipe, 0, 0, 0},")
+        if kind == "ignore_signal":
+            lines.append(f"  {{ignore_signal, {call[1]}, 0, 0}},")
         elif kind == "test_device":
             lines.append(f"  {{test_device, {call[1]}, 0, 0}},")
         elif kind == "read":

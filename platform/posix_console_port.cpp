@@ -23,18 +23,24 @@ bool is_character_device(int descriptor) {
   return fstat(descriptor, &status) == 0 && S_ISCHR(status.st_mode);
 }
 
-// Whether a read or write that failed with the current errno is to be tried
-// again. A descriptor handed over in non-blocking mode is waited for until
-// it is ready rather than treated as failing; its flags belong to the open
-// file, which others share, so they are left as they are.
-bool retry_after(int descriptor, short readiness) {
-  if (errno == EINTR) return true;
-  if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+// Waits until a descriptor handed over in non-blocking mode is ready; false
+// when even the wait fails. Its flags belong to the open file, which others
+// share, so they are left as they are. Kept out of line, so that the usual
+// read and write pay nothing for it: only a caller's choice leads here.
+[[gnu::cold]] bool wait_until_ready(int descriptor, short readiness) {
   pollfd waited{descriptor, readiness, 0};
   while (poll(&waited, 1, -1) < 0) {
     if (errno != EINTR) return false;
   }
   return true;
+}
+
+// Whether a read or write that failed with the current errno is to be tried
+// again: after an interruption, and once a descriptor that would have
+// blocked is ready.
+bool retry_after(int descriptor, short readiness) {
+  if (errno == EINTR) return true;
+  return (errno == EAGAIN || errno == EWOULDBLOCK) && wait_until_ready(descriptor, readiness);
 }
 
 // Writes every byte, continuing after partial writes and interruptions; the

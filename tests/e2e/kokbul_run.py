@@ -44,7 +44,8 @@ import unittest
 DEFAULT_TIMEOUT = 10.0
 POLL_SECONDS = 0.02
 READ_CHUNK = 65536
-# A slow reader of a full output pipe: it begins late and takes little at a time.
+# A slow reader of a full output pipe: it begins late, then takes this much
+# at most once per poll.
 SLOW_READER_START_SECONDS = 0.3
 SLOW_READ_BYTES = 256
 SMALLEST_PIPE_BYTES = 4096
@@ -200,7 +201,7 @@ class _Run:
         self.peak_kib = None
         self.shared_open_files = {}  # target descriptor -> our duplicate
         self.slow_reader = None
-        self.slow_reader_start = 0.0
+        self.slow_reader_resumes = 0.0
 
         if "pty" in (stdin, stdout):
             self.master, self.slave = _make_exact_terminal(terminal_maps_return_to_line_feed)
@@ -323,7 +324,7 @@ class _Run:
                 break
         self.slow_reader = next(descriptor for descriptor, data in self.open_readers.items()
                                 if data is self.stdout_data)
-        self.slow_reader_start = time.monotonic() + SLOW_READER_START_SECONDS
+        self.slow_reader_resumes = time.monotonic() + SLOW_READER_START_SECONDS
 
     def _spawn(self, env, ignored_signals, blocked_signals, arguments, file_size_limit):
         actions = []
@@ -402,7 +403,7 @@ class _Run:
                        if self.input_writer is not None and not self._input_held() else [])
             readers = [descriptor for descriptor in self.open_readers
                        if descriptor != self.slow_reader
-                       or time.monotonic() >= self.slow_reader_start]
+                       or time.monotonic() >= self.slow_reader_resumes]
             readable, writable, _ = select.select(readers, writers, [], POLL_SECONDS)
             for descriptor in readable:
                 self._read_from(descriptor)
@@ -430,7 +431,10 @@ class _Run:
 
     def _read_from(self, descriptor):
         """Appends what can be read; at end of stream the descriptor is closed."""
-        size = SLOW_READ_BYTES if descriptor == self.slow_reader else READ_CHUNK
+        size = READ_CHUNK
+        if descriptor == self.slow_reader:
+            size = SLOW_READ_BYTES
+            self.slow_reader_resumes = time.monotonic() + POLL_SECONDS
         try:
             data = os.read(descriptor, size)
         except BlockingIOError:

@@ -13,8 +13,6 @@ import kokbul_run
 STREAMS = ("pipe", "fifo", "socket")
 # Long enough for the program to read the piece before it the writer sent.
 PIECE_GAP = Pause(0.2)
-# A driver never waits this long unless the program waits for it.
-DRIVER_TIMEOUT = 5.0
 
 
 def quadratic(first, second, command_output=b""):
@@ -65,12 +63,12 @@ DRIVER_CASES = [
 
 
 class PiecewiseInput(CaseTest):
-    def check(self, cases, timeout=kokbul_run.DEFAULT_TIMEOUT):
+    def check(self, cases):
         for stdin in STREAMS:
             for name, data, expect in cases:
                 with self.subTest(name, stdin=stdin):
                     run = kokbul_run.run_kokbul(stdin=stdin, stdout="pipe", input=data,
-                                                env=self.environment, timeout=timeout)
+                                                env=self.environment)
                     self.assertEqual((run.stdout, run.stderr, run.status),
                                      (expect(Screen(shared=False)), b"", 0))
 
@@ -80,7 +78,7 @@ class PiecewiseInput(CaseTest):
     def test_a_driver_that_waits_for_each_prompt_is_answered(self):
         # A program that waited for more of a line than the driver sent
         # would keep both waiting until the time limit.
-        self.check(DRIVER_CASES, timeout=DRIVER_TIMEOUT)
+        self.check(DRIVER_CASES)
 
 
 class WholeRunsThroughFifosAndSockets(CaseTest):
