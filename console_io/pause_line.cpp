@@ -35,9 +35,14 @@ PauseLine read_typed_line(ConsolePort& port) {
   const char* begin = typed.data();
   const char* end = std::find_if(begin, begin + count, ends_command);
   line.assign({begin, std::min(static_cast<std::size_t>(end - begin), PauseLine::typed_limit)});
-  // A read without the line's line feed: a line longer than the read, or
-  // one with a carriage return in it, which a terminal may pass through.
-  if (typed[static_cast<std::size_t>(count - 1)] != '\n') discard_rest_of_typed_line(port);
+  // A full read without the line's line feed: a line longer than the read,
+  // maybe with a carriage return in it that the terminal passed through. A
+  // shorter read without one is a line the user sent with the end-of-file
+  // key: nothing of it is left, and the next typed line is not ours to take.
+  if (static_cast<std::size_t>(count) == pause_read_bytes &&
+      typed[pause_read_bytes - 1] != '\n') {
+    discard_rest_of_typed_line(port);
+  }
   return line;
 }
 

@@ -22,6 +22,9 @@ class TypedLineWithCarriageReturns(CaseTest):
         ("a return right before the line feed", b"zz\r\n", ZZ_RAN),
         # The read of 128 bytes ends with the return; the line feed is left.
         ("a return as the 128th byte", b"echo " + b"x" * 122 + b"\r\n", b"x" * 121 + b"\n"),
+        # Sent with the end-of-file key: the read ends without a line feed,
+        # but the line is whole, and the next one belongs to the next reader.
+        ("a line sent with the end-of-file key", b"zz\x04", ZZ_RAN),
     ]
 
     def test_nothing_of_the_line_is_left_for_the_next_reader(self):
