@@ -72,14 +72,19 @@ CALL = re.compile(r"^(?:\d+\s+)?(\w+)\((.*)\)\s+=\s+(\S+)")
 HEX_STRING = re.compile(r'"((?:\\x[0-9a-f]{2})*)"')
 
 
+# The signals the program ignores from start-up: a closed reader and the file
+# size limit are failed writes for it, not a kill.
+IGNORED_SIGNALS = ("SIGPIPE", "SIGXFSZ")
+
+
 class Mismatch(Exception):
     pass
 
 
 # The console calls of a run, in a form that compares across programs.
 @dataclasses.dataclass(frozen=True)
-class IgnoreSigpipe:
-    pass
+class IgnoreSignal:
+    signal: str  # its name, as strace and signal.h spell it
 
 
 @dataclasses.dataclass(frozen=True)
@@ -179,9 +184,9 @@ def console_call(name, arguments, result):
         return TestDevice(int(descriptor), result)
     if name == "rt_sigaction":
         signal_name = arguments.split(",", 1)[0]
-        if signal_name != "SIGPIPE" or "sa_handler=SIG_IGN" not in arguments:
+        if signal_name not in IGNORED_SIGNALS or "sa_handler=SIG_IGN" not in arguments:
             raise Mismatch(f"unexpected rt_sigaction({arguments})")
-        return IgnoreSigpipe()
+        return IgnoreSignal(signal_name)
     if name in ("exit_group", "exit"):
         return Exit(int(arguments))
     if name in ("clone", "clone3", "vfork", "fork", "wait4", "execve"):
@@ -222,8 +227,8 @@ def c_string(data):
 def floor_steps(console):
     lines = ["static const struct step steps[] = {"]
     for call in console:
-        if isinstance(call, IgnoreSigpipe):
-            lines.append("  {ignore_sigpipe, 0, 0, 0},")
+        if isinstance(call, IgnoreSignal):
+            lines.append(f"  {{ignore_signal, {call.signal}, 0, 0}},")
         elif isinstance(call, TestDevice):
             lines.append(f"  {{test_device, {call.descriptor}, 0, 0}},")
         elif isinstance(call, Read):

@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 
 namespace kokbul {
@@ -42,12 +43,34 @@ std::int32_t bytes_before_first(std::uint64_t marks) {
   }
 }
 
+// One record's bytes: a single read at a terminal, which hands out one typed
+// line. A pipe, FIFO or socket hands out whatever its writer has sent so
+// far, so a redirected record is gathered until it is full or ends a line;
+// a value sent in two pieces then stays one value. A read that stops the
+// gathering by ending or failing is held for the next record.
+long read_record_bytes(Console& console, ConsoleUnit& unit) {
+  if (unit.held_read) return *std::exchange(unit.held_read, std::nullopt);
+  char* record = unit.buffer.data();
+  long count = console.port().read_input(record, ConsoleUnit::record_bytes);
+  if (unit.terminal) return count;
+  while (count > 0 && count < ConsoleUnit::record_bytes && record[count - 1] != line_feed) {
+    const long more = console.port().read_input(
+        record + count, static_cast<std::size_t>(ConsoleUnit::record_bytes - count));
+    if (more <= 0) {
+      unit.held_read = more;
+      break;
+    }
+    count += more;
+  }
+  return count;
+}
+
 }  // namespace
 
 char read_input_record(Console& console, RunTime& run_time, StatementKind kind) {
   ConsoleUnit& unit = console.input();
   char* record = unit.buffer.data();
-  const long count = console.port().read_input(record, ConsoleUnit::record_bytes);
+  const long count = read_record_bytes(console, unit);
   if (count == 0) {
     unit.at_end = true;
     run_time.raise_runtime_error(ErrorNumber::end_of_input, kind);

@@ -24,9 +24,13 @@ inline char next_input_character(Console& console, RunTime& run_time, StatementK
   return read_input_record(console, run_time, kind);
 }
 
-// Makes the byte just delivered the next one again. A byte has always just
-// come from the current record, so it is still there to be delivered.
-inline void put_back_input_character(Console& console) { --console.input().position; }
+// Makes the byte just delivered the next one again. A byte delivered has
+// come from the current record, so it is still there to be delivered; with
+// nothing delivered from the record yet there is nothing to give back.
+inline void put_back_input_character(Console& console) {
+  ConsoleUnit& unit = console.input();
+  if (unit.position > 0) --unit.position;
+}
 
 // Passes over the blanks and tabs that follow in the current record, reading
 // nothing: a long run of separators costs no more than a look at each byte.

@@ -1,5 +1,7 @@
 #include "console_io/list_reader.h"
 
+#include <algorithm>
+
 #include "console_io/input_records.h"
 #include "console_io/number_scanner.h"
 
@@ -191,8 +193,11 @@ void ListReader::append_quoted(char character) {
 }
 
 std::string_view ListReader::value() {
-  value_text_[static_cast<std::size_t>(value_length_)] = '\0';
-  return {value_text_.data(), static_cast<std::size_t>(value_length_)};
+  // The count goes one past the work area for an over-long value; only the
+  // characters kept are handed out, so the zero byte always has its room.
+  const auto kept = static_cast<std::size_t>(std::min(value_length_, value_capacity));
+  value_text_[kept] = '\0';
+  return {value_text_.data(), kept};
 }
 
 char ListReader::next_character() {

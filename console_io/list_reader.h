@@ -52,7 +52,7 @@ class ListReader {
   void append(char character);
   void append_quoted(char character);
   bool over_long() const { return value_length_ > value_capacity; }
-  // The value's text, zero-terminated in the work area.
+  // The value's text as the work area keeps it, zero-terminated there.
   std::string_view value();
 
   char next_character();

@@ -1,5 +1,6 @@
 #include "console_io/list_writer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "console_io/real_formatter.h"
@@ -60,9 +61,13 @@ void ListWriter::lay_out_text(const char* characters, std::size_t length) {
 
 void ListWriter::lay_out_real(float value) {
   const RealText text = RealFormatter::format_real(value);
+  // The text is never longer than the array that holds it, nor the array
+  // than the field: the padding in front of the text cannot go below 0.
+  static_assert(real_field_width >= RealText::capacity);
+  const std::int32_t length = std::clamp(text.length, 0, RealText::capacity);
   const std::int32_t width = after_number_ ? real_field_width_after_number : real_field_width;
   after_number_ = true;
-  const std::int32_t padding = width - text.length;
+  const std::int32_t padding = width - length;
   blanks_owed_ += padding;
   if (width >= columns_left_) {
     // The number moves to a new record, and the first of its own blanks
@@ -71,7 +76,7 @@ void ListWriter::lay_out_real(float value) {
     begin_record();
     blanks_owed_ = padding > 0 ? padding : 1;
   }
-  put(text.chars.data(), static_cast<std::size_t>(text.length));
+  put(text.chars.data(), static_cast<std::size_t>(length));
   columns_left_ -= width;
 }
 

@@ -12,8 +12,12 @@ constexpr std::size_t pause_read_bytes = 128;
 
 bool is_line_end(char character) { return character == '\r' || character == '\n'; }
 
-// Throws away the rest of a typed line too long for one read, so that none
-// of it is left behind for whoever reads the terminal after us.
+// The command interpreter takes its line as a C string: a zero byte ends
+// the command as surely as a line end does.
+bool ends_command(char character) { return is_line_end(character) || character == '\0'; }
+
+// Throws away the rest of a typed line that one read did not bring whole,
+// so that none of it is left behind for whoever reads the terminal after us.
 void discard_rest_of_typed_line(ConsolePort& port) {
   std::array<char, pause_read_bytes> scratch{};
   for (;;) {
@@ -29,9 +33,14 @@ PauseLine read_typed_line(ConsolePort& port) {
   const long count = port.read_input(typed.data(), typed.size());
   if (count <= 0) return line;
   const char* begin = typed.data();
-  const char* end = std::find_if(begin, begin + count, is_line_end);
+  const char* end = std::find_if(begin, begin + count, ends_command);
   line.assign({begin, std::min(static_cast<std::size_t>(end - begin), PauseLine::typed_limit)});
-  if (end == begin + count && static_cast<std::size_t>(count) == pause_read_bytes) {
+  // A full read without the line's line feed: a line longer than the read,
+  // maybe with a carriage return in it that the terminal passed through. A
+  // shorter read without one is a line the user sent with the end-of-file
+  // key: nothing of it is left, and the next typed line is not ours to take.
+  if (static_cast<std::size_t>(count) == pause_read_bytes &&
+      typed[pause_read_bytes - 1] != '\n') {
     discard_rest_of_typed_line(port);
   }
   return line;
@@ -40,6 +49,7 @@ PauseLine read_typed_line(ConsolePort& port) {
 PauseLine read_redirected_line(Console& console, RunTime& run_time) {
   PauseLine line;
   const StatementKind kind = run_time.last_statement_kind();
+  bool command_ended = false;
   for (;;) {
     const char character = next_input_character(console, run_time, kind);
     if (character == '\r') {
@@ -47,7 +57,10 @@ PauseLine read_redirected_line(Console& console, RunTime& run_time) {
       return line;
     }
     if (character == '\n') return line;
-    line.append(character);
+    // What follows a zero byte is read as part of the line, but is no part
+    // of the command.
+    command_ended = command_ended || character == '\0';
+    if (!command_ended) line.append(character);
   }
 }
 

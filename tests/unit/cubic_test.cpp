@@ -72,6 +72,16 @@ TEST(FindCubicRoot, WorkedExamplesBitForBit) {
   }
 }
 
+TEST(FindCubicRoot, AStepOfExactlyTheToleranceStops) {
+  // x³ − x² + t from x = 1, t the single nearest to 1.0E-7: f = t and f' = 1,
+  // and 1 − t is exact in double, so the first step is t itself.
+  const testing::TrappingArithmetic arithmetic;
+  NewtonWork work;
+  EXPECT_EQ(find_cubic_root(arithmetic, 1.0F, -1.0F, 0.0F, 1.0E-7F, work), 1.0F);
+  EXPECT_EQ(work.iterations, 1U);
+  EXPECT_EQ(static_cast<double>(work.newton_step), tolerance);
+}
+
 TEST(FindCubicRoot, StoresTheWorkValuesOfTheLastIterate) {
   const testing::TrappingArithmetic arithmetic;
   NewtonWork work;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "runtime/error_messages.h"
 #include "tests/support/console_in_memory.h"
@@ -140,6 +141,68 @@ TEST(InputRecords, FailuresAreReportedWithTheGivenKind) {
   EXPECT_EQ(input.port.error_output(), report(6501, "WRITE"));
 }
 
+// A pipe hands out what its writer has sent so far: a redirected record is
+// gathered from short reads until it ends a line or is full, and the port is
+// asked for no more than that, so a writer that waits after each line is
+// never waited for.
+TEST(InputRecords, RedirectedRecordIsGatheredAcrossShortReads) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> pieces;
+    bool terminal;
+    std::string taken;  // the first record, as delivered
+    std::vector<std::size_t> capacities;
+  };
+  const std::string hundred(100, '7');
+  const Case cases[] = {
+      {"a value sent in two pieces", {"1 -3", "2 2\n"}, false, "1 -32 2\n", {132, 128}},
+      {"a line cut after its last digit", {"1 -32 2", "\n", "5\n"}, false, "1 -32 2\n", {132, 125}},
+      {"CR LF in two pieces", {"12\r", "\n", "5\n"}, false, "12\r\n", {132, 129}},
+      {"a record filled from two pieces",
+       {hundred, hundred + "\n"},
+       false,
+       hundred + hundred.substr(0, 32),
+       {132, 32}},
+      {"whole lines: one read each", {"1\n", "2\n"}, false, "1\n", {132}},
+      {"a terminal's read is its typed line", {"1", "2\n"}, true, "1\n", {132}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputConsole input(c.terminal);
+    for (const std::string& piece : c.pieces) input.port.script_read(piece);
+    std::string taken;
+    EXPECT_EQ(input.take(c.taken.size(), taken), -1);
+    EXPECT_EQ(taken, c.taken);
+    EXPECT_EQ(input.port.read_capacities(), c.capacities);
+  }
+}
+
+// The read that ends a partial redirected line is met again by the next
+// record: the line gets its line feed, and the statement then fails as it
+// would have, without reading past the failure.
+TEST(InputRecords, ReadThatEndsAPartialLineIsMetByTheNextRecord) {
+  struct Case {
+    const char* name;
+    bool fails;
+    int number;
+  };
+  for (const Case& c : {Case{"end of input", false, 6501}, Case{"a failing read", true, 6500}}) {
+    SCOPED_TRACE(c.name);
+    InputConsole redirected(false);
+    redirected.port.script_read("1 -3");
+    if (c.fails) {
+      redirected.port.script_failing_read();
+      redirected.port.script_read("5\n");
+    }
+    std::string taken;
+    EXPECT_EQ(redirected.take(6, taken), 1);
+    EXPECT_EQ(taken, "1 -3\n");
+    EXPECT_EQ(redirected.port.error_output(), report(c.number, "READ"));
+    EXPECT_EQ(redirected.unit().at_end, !c.fails);
+    EXPECT_EQ(redirected.port.read_capacities().size(), 2U);
+  }
+}
+
 TEST(InputRecords, PutBackDeliversTheSameByteAgain) {
   InputConsole input(false);
   input.port.script_read("ab\n");
@@ -147,6 +210,19 @@ TEST(InputRecords, PutBackDeliversTheSameByteAgain) {
   put_back_input_character(input.console());
   EXPECT_EQ(next_input_character(input.console(), input.memory.run_time, StatementKind::read), 'a');
   EXPECT_EQ(next_input_character(input.console(), input.memory.run_time, StatementKind::read), 'b');
+}
+
+TEST(InputRecords, PutBackWithNothingDeliveredGivesNothingBack) {
+  for (const bool terminal : {true, false}) {
+    SCOPED_TRACE(terminal ? "terminal" : "redirected");
+    InputConsole input(terminal);
+    input.port.script_read("ab\n");
+    put_back_input_character(input.console());
+    EXPECT_EQ(input.unit().position, 0);
+    std::string taken;
+    EXPECT_EQ(input.take(3, taken), -1);
+    EXPECT_EQ(taken, "ab\n");
+  }
 }
 
 TEST(InputRecords, SkippingBlanksStopsAtTheFirstOtherByte) {

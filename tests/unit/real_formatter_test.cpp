@@ -138,6 +138,9 @@ TEST(SeventeenDigits, EighteenthDigitDecidesOnTheExactValue) {
       {"largest finite", 0xFF'FFFF, 104, 34028234663852886, 39},
       {"smallest subnormal", 1, -149, 14012984643248171, -44},
       {"exact power of ten", 0x98'9680, 0, 10000000000000000, 8},
+      // 10 + 2^-16 = 10.0000152587890625: an 18th digit of exactly 5, with
+      // nothing behind it, still rounds up.
+      {"18 digits, the last a 5: up", 0xA0'0010, -20, 10000015258789063, 2},
   };
   for (const DigitsCase& c : cases) {
     const detail::DecimalDigits digits =
