@@ -1,8 +1,14 @@
+#include "console_io/console.h"
 #include "platform/system_console_port.h"
 #include "runtime/run_time.h"
 #include "solver/dialogue.h"
 
+// The one place where the layers meet: the process's console port, the
+// run-time that reports through it, the console that registers its ending
+// with the run-time, and the dialogue.
 int main() {
-  kokbul::RunTime run_time(kokbul::system_console_port());
-  kokbul::run_dialogue(run_time);
+  kokbul::ConsolePort& port = kokbul::system_console_port();
+  kokbul::RunTime run_time(port);
+  kokbul::Console console(port, run_time);
+  kokbul::run_dialogue(console, run_time);
 }

@@ -6,11 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-enum step_kind { ignore_sigpipe, test_device, read_input, write_bytes, finish };
+enum step_kind { ignore_signal, test_device, read_input, write_bytes, finish };
 
 struct step {
   enum step_kind kind;
-  int descriptor; /* for `finish`: the exit status */
+  int descriptor; /* for `ignore_signal`: the signal; for `finish`: the exit status */
   const char *bytes;
   unsigned long length; /* for `read_input`: the capacity asked for */
 };
@@ -23,8 +23,8 @@ static char input[4096];
 int main(void) {
   for (const struct step *step = steps;; ++step) {
     switch (step->kind) {
-      case ignore_sigpipe:
-        signal(SIGPIPE, SIG_IGN);
+      case ignore_signal:
+        signal(step->descriptor, SIG_IGN);
         break;
       case test_device: {
         struct stat status;

@@ -124,7 +124,8 @@ void BM_ListReaderStatement(benchmark::State& state) {
   for (auto _ : state) {
     rewind_input();
     RunTime run_time(port);
-    ListReader reader(run_time.console());
+    Console console(port, run_time);
+    ListReader reader(console, run_time);
     std::vector<float> coefficients(coefficient_count, 0.0F);
     reader.begin_statement();
     for (float& coefficient : coefficients) reader.read_real(coefficient);

@@ -10,9 +10,10 @@ checks with strace that both make the same console calls with the same bytes
 and end with the same status. It then reports, as ratios to the floor,
 
   - instructions per run, counted by callgrind (repeatable), and
-  - wall-clock time per run: the median of paired runs, kokbul and floor
-    taking turns, each one spawned with standard input from a file and
-    standard output and standard error to /dev/null.
+  - wall-clock time per run: paired runs, kokbul and floor taking turns,
+    each one spawned with standard input from a file and standard output
+    and standard error to /dev/null; the ratio of each pair, and their
+    spread (minimum, median, maximum).
 
 Everything is measured twice: with the environment the script was given, as
 a run from a script has, and with an empty one. The C library's start-up
@@ -21,11 +22,14 @@ empty one gives the floor its smallest cost and the ratios their strictest
 values.
 
 Needs strace, valgrind and a C compiler that links statically (cc, or $CC).
-Exit status: 0 when every goal is met, 3 when one is missed, 2 when the floor
-does not match the program's trace.
+Exit status: 0 when everything was measured, 2 when the floor does not match
+the program's trace. With --check, 3 when a goal is missed with the
+environment the script was given (the empty one's figures are shown, not
+checked: there the floor is little more than the C library's start-up).
 """
 
 import argparse
+import dataclasses
 import os
 import re
 import shutil
@@ -38,14 +42,22 @@ from pathlib import Path
 
 BENCH_DIR = Path(__file__).resolve().parent
 
+
+
+@dataclasses.dataclass(frozen=True)
+class StandardInput:
+    name: str
+    data: bytes
+
+
 # The closing pause reads a line from the same input, so each dialogue that
 # reaches it gets one: the final empty line.
 STANDARD_INPUTS = [
-    ("degree 0", b"0\n"),
-    ("degree 1: 2 -4", b"1\n2 -4\n\n"),
-    ("degree 2: 1 -3 2", b"2\n1 -3 2\n\n"),
-    ("degree 3: 1 -6 11 -6", b"3\n1 -6 11 -6\n\n"),
-    ("2.5 at the degree prompt", b"2.5\n\n"),
+    StandardInput("degree 0", b"0\n"),
+    StandardInput("degree 1: 2 -4", b"1\n2 -4\n\n"),
+    StandardInput("degree 2: 1 -3 2", b"2\n1 -3 2\n\n"),
+    StandardInput("degree 3: 1 -6 11 -6", b"3\n1 -6 11 -6\n\n"),
+    StandardInput("2.5 at the degree prompt", b"2.5\n\n"),
 ]
 
 INSTRUCTION_GOAL = 1.3
@@ -60,8 +72,97 @@ CALL = re.compile(r"^(?:\d+\s+)?(\w+)\((.*)\)\s+=\s+(\S+)")
 HEX_STRING = re.compile(r'"((?:\\x[0-9a-f]{2})*)"')
 
 
+# The signals the program ignores from start-up: a closed reader and the file
+# size limit are failed writes for it, not a kill.
+IGNORED_SIGNALS = ("SIGPIPE", "SIGXFSZ")
+
+
 class Mismatch(Exception):
     pass
+
+
+# The console calls of a run, in a form that compares across programs.
+@dataclasses.dataclass(frozen=True)
+class IgnoreSignal:
+    signal: str  # its name, as strace and signal.h spell it
+
+
+@dataclasses.dataclass(frozen=True)
+class TestDevice:
+    descriptor: int
+    result: str
+
+
+@dataclasses.dataclass(frozen=True)
+class Read:
+    descriptor: int
+    size: int  # the capacity asked for
+    data: bytes
+    result: str
+
+
+@dataclasses.dataclass(frozen=True)
+class Write:
+    descriptor: int
+    size: int
+    data: bytes
+    result: str
+
+
+@dataclasses.dataclass(frozen=True)
+class Exit:
+    status: int
+
+
+@dataclasses.dataclass
+class Trace:
+    console: list  # of the call records above
+    start_up: list  # names of the C library's own start-up calls
+    stdout: bytes
+    stderr: bytes
+    status: int
+
+
+@dataclasses.dataclass(frozen=True)
+class Environment:
+    description: str
+    label: str  # in the names of the work files
+    variables: dict
+    checked: bool  # whether --check holds its figures to the goals
+
+
+@dataclasses.dataclass(frozen=True)
+class Spread:
+    minimum: float
+    median: float
+    maximum: float
+
+    @classmethod
+    def of(cls, values):
+        return cls(min(values), statistics.median(values), max(values))
+
+
+@dataclasses.dataclass
+class Measurement:
+    name: str
+    calls: int
+    program_start_up: int
+    floor_start_up: int
+    extra_start_up: list  # kinds of start-up call only kokbul makes
+    program_instructions: int
+    floor_instructions: int
+    program_time: float  # median nanoseconds per run
+    floor_time: float
+    time_ratios: Spread  # kokbul's time over the floor's, pair by pair
+    profile: list  # where kokbul's extra instructions go, when asked or missed
+
+    @property
+    def instruction_ratio(self):
+        return self.program_instructions / self.floor_instructions
+
+    def goals_met(self):
+        return (self.instruction_ratio <= INSTRUCTION_GOAL
+                and self.time_ratios.median <= WALL_CLOCK_GOAL)
 
 
 def decode(hex_text):
@@ -77,24 +178,24 @@ def console_call(name, arguments, result):
         if not strings:
             raise Mismatch(f"no bytes traced in {name}({arguments})")
         size = int(arguments.rsplit(",", 1)[1])
-        return (name, int(descriptor), size, decode(strings[0]), result)
+        record = Read if name == "read" else Write
+        return record(int(descriptor), size, decode(strings[0]), result)
     if name in ("fstat", "newfstatat", "statx") and descriptor in CONSOLE_DESCRIPTORS:
-        return ("test_device", int(descriptor), result)
+        return TestDevice(int(descriptor), result)
     if name == "rt_sigaction":
         signal_name = arguments.split(",", 1)[0]
-        if signal_name != "SIGPIPE" or "sa_handler=SIG_IGN" not in arguments:
+        if signal_name not in IGNORED_SIGNALS or "sa_handler=SIG_IGN" not in arguments:
             raise Mismatch(f"unexpected rt_sigaction({arguments})")
-        return ("ignore_sigpipe",)
+        return IgnoreSignal(signal_name)
     if name in ("exit_group", "exit"):
-        return ("exit", int(arguments))
+        return Exit(int(arguments))
     if name in ("clone", "clone3", "vfork", "fork", "wait4", "execve"):
         raise Mismatch(f"a child process ({name}) is more than the floor replays")
     return None
 
 
 def trace(command, input_path, environment, work, label):
-    """Runs `command` under strace; returns (console calls, start-up calls,
-    standard output, standard error, exit status)."""
+    """Runs `command` under strace and returns its Trace."""
     trace_path = work / f"{label}.strace"
     out_path = work / f"{label}.out"
     err_path = work / f"{label}.err"
@@ -116,7 +217,7 @@ def trace(command, input_path, environment, work, label):
             start_up.append(name)
         else:
             console.append(call)
-    return console, start_up, out_path.read_bytes(), err_path.read_bytes(), status
+    return Trace(console, start_up, out_path.read_bytes(), err_path.read_bytes(), status)
 
 
 def c_string(data):
@@ -126,19 +227,19 @@ def c_string(data):
 def floor_steps(console):
     lines = ["static const struct step steps[] = {"]
     for call in console:
-        kind = call[0]
-        if kind == "ignore_sigpipe":
-            lines.append("  {ignore_sigpipe, 0, 0, 0},")
-        elif kind == "test_device":
-            lines.append(f"  {{test_device, {call[1]}, 0, 0}},")
-        elif kind == "read":
-            if call[2] > FLOOR_INPUT_BYTES:
-                raise Mismatch(f"a read of {call[2]} bytes is more than the floor's buffer")
-            lines.append(f"  {{read_input, {call[1]}, 0, {call[2]}}},")
-        elif kind == "write":
-            lines.append(f"  {{write_bytes, {call[1]}, {c_string(call[3])}, {call[2]}}},")
-        elif kind == "exit":
-            lines.append(f"  {{finish, {call[1]}, 0, 0}},")
+        if isinstance(call, IgnoreSignal):
+            lines.append(f"  {{ignore_signal, {call.signal}, 0, 0}},")
+        elif isinstance(call, TestDevice):
+            lines.append(f"  {{test_device, {call.descriptor}, 0, 0}},")
+        elif isinstance(call, Read):
+            if call.size > FLOOR_INPUT_BYTES:
+                raise Mismatch(f"a read of {call.size} bytes is more than the floor's buffer")
+            lines.append(f"  {{read_input, {call.descriptor}, 0, {call.size}}},")
+        elif isinstance(call, Write):
+            lines.append(f"  {{write_bytes, {call.descriptor}, {c_string(call.data)}, "
+                         f"{call.size}}},")
+        elif isinstance(call, Exit):
+            lines.append(f"  {{finish, {call.status}, 0, 0}},")
     lines.append("};")
     return "\n".join(lines) + "\n"
 
@@ -199,6 +300,8 @@ def one_run(program, input_path, environment):
 
 
 def wall_clock(program, floor, input_path, environment, pairs):
+    """Median times of kokbul and the floor, and the spread of the ratio of
+    each pair."""
     program_times, floor_times = [], []
     for pair in range(WARM_UP_PAIRS + pairs):
         program_time = one_run(program, input_path, environment)
@@ -206,69 +309,75 @@ def wall_clock(program, floor, input_path, environment, pairs):
         if pair >= WARM_UP_PAIRS:
             program_times.append(program_time)
             floor_times.append(floor_time)
-    return statistics.median(program_times), statistics.median(floor_times)
+    ratios = [mine / floor for mine, floor in zip(program_times, floor_times)]
+    return statistics.median(program_times), statistics.median(floor_times), Spread.of(ratios)
 
 
-def measure(program, name, data, environment, pairs, work, label, show_profile):
+def measure(program, standard_input, environment, pairs, work, label, show_profile):
     input_path = work / f"{label}.txt"
-    input_path.write_bytes(data)
+    input_path.write_bytes(standard_input.data)
+    variables = environment.variables
 
-    program_trace = trace([program], input_path, environment, work, f"{label}-kokbul")
-    floor = build_floor(program_trace[0], work, label)
-    floor_trace = trace([str(floor)], input_path, environment, work, f"{label}-floor")
-    for part, what in ((0, "console calls"), (2, "standard output"), (3, "standard error"),
-                       (4, "exit status")):
-        if program_trace[part] != floor_trace[part]:
-            raise Mismatch(f"{name}: the floor's {what} differ from kokbul's "
-                           f"(traces in {work})")
+    program_trace = trace([program], input_path, variables, work, f"{label}-kokbul")
+    floor = build_floor(program_trace.console, work, label)
+    floor_trace = trace([str(floor)], input_path, variables, work, f"{label}-floor")
+    for field in ("console", "stdout", "stderr", "status"):
+        if getattr(program_trace, field) != getattr(floor_trace, field):
+            raise Mismatch(f"{standard_input.name}: the floor's {field} differ from "
+                           f"kokbul's (traces in {work})")
 
-    program_count, program_profile = instructions([program], input_path, environment, work,
+    program_count, program_profile = instructions([program], input_path, variables, work,
                                                   f"{label}-kokbul")
-    floor_count, floor_profile = instructions([str(floor)], input_path, environment, work,
+    floor_count, floor_profile = instructions([str(floor)], input_path, variables, work,
                                               f"{label}-floor")
-    program_time, floor_time = wall_clock(program, str(floor), input_path, environment, pairs)
-    result = {
-        "name": name,
-        "calls": len(program_trace[0]),
-        "start_up": (len(program_trace[1]), len(floor_trace[1])),
-        "extra_start_up": sorted(set(program_trace[1]) - set(floor_trace[1])),
-        "instructions": (program_count, floor_count),
-        "time": (program_time, floor_time),
-    }
-    instruction_ratio = program_count / floor_count
-    if show_profile or instruction_ratio > INSTRUCTION_GOAL:
-        result["profile"] = extra_costs(program_profile, floor_profile)
-    return result
+    program_time, floor_time, time_ratios = wall_clock(program, str(floor), input_path,
+                                                       variables, pairs)
+    measurement = Measurement(
+        name=standard_input.name,
+        calls=len(program_trace.console),
+        program_start_up=len(program_trace.start_up),
+        floor_start_up=len(floor_trace.start_up),
+        extra_start_up=sorted(set(program_trace.start_up) - set(floor_trace.start_up)),
+        program_instructions=program_count,
+        floor_instructions=floor_count,
+        program_time=program_time,
+        floor_time=floor_time,
+        time_ratios=time_ratios,
+        profile=[])
+    if show_profile or measurement.instruction_ratio > INSTRUCTION_GOAL:
+        measurement.profile = extra_costs(program_profile, floor_profile)
+    return measurement
 
 
-def report(results, environment_text, pairs):
-    print(f"\nenvironment: {environment_text}; wall-clock: median of {pairs} paired runs")
+def report(measurements, environment, pairs):
+    """Prints one environment's figures; returns whether its goals are met."""
+    checked = "checked with --check" if environment.checked else "shown, not checked"
+    print(f"\nenvironment: {environment.description} ({checked}); wall-clock: "
+          f"{pairs} paired runs, the ratio of each pair as minimum / median / maximum")
     print(f"{'input':26} {'calls':>5} {'kokbul Ir':>10} {'floor Ir':>10} {'ratio':>6}  "
-          f"{'kokbul us':>9} {'floor us':>9} {'ratio':>6}")
-    met = True
-    for result in results:
-        program_count, floor_count = result["instructions"]
-        program_time, floor_time = result["time"]
-        instruction_ratio = program_count / floor_count
-        time_ratio = program_time / floor_time
-        marks = ("" if instruction_ratio <= INSTRUCTION_GOAL else " Ir goal missed") + \
-                ("" if time_ratio <= WALL_CLOCK_GOAL else " time goal missed")
-        met = met and not marks
-        print(f"{result['name']:26} {result['calls']:5} {program_count:10,} {floor_count:10,} "
-              f"{instruction_ratio:6.2f}  {program_time / 1000:9.1f} {floor_time / 1000:9.1f} "
-              f"{time_ratio:6.2f}{marks}")
-    print(f"goals: instructions <= {INSTRUCTION_GOAL}x, wall-clock <= {WALL_CLOCK_GOAL}x the "
-          f"floor: {'met' if met else 'MISSED'}")
+          f"{'kokbul us':>9} {'floor us':>9} {'min':>5} {'median':>6} {'max':>5}")
+    for measurement in measurements:
+        spread = measurement.time_ratios
+        marks = ("" if measurement.instruction_ratio <= INSTRUCTION_GOAL else " Ir goal missed") \
+            + ("" if spread.median <= WALL_CLOCK_GOAL else " time goal missed")
+        print(f"{measurement.name:26} {measurement.calls:5} "
+              f"{measurement.program_instructions:10,} {measurement.floor_instructions:10,} "
+              f"{measurement.instruction_ratio:6.2f}  {measurement.program_time / 1000:9.1f} "
+              f"{measurement.floor_time / 1000:9.1f} {spread.minimum:5.2f} {spread.median:6.2f} "
+              f"{spread.maximum:5.2f}{marks}")
+    met = all(measurement.goals_met() for measurement in measurements)
+    print(f"goals: instructions <= {INSTRUCTION_GOAL}x, median wall-clock ratio <= "
+          f"{WALL_CLOCK_GOAL}x the floor: {'met' if met else 'missed'}")
     print("floor check (strace): the same console calls with the same bytes, the same "
           "output and exit status, on every input")
-    for result in results:
-        program_calls, floor_calls = result["start_up"]
-        extra = ", ".join(result["extra_start_up"]) or "none"
-        print(f"  {result['name']}: the C library's start-up calls: kokbul {program_calls}, "
-              f"floor {floor_calls}; kinds only kokbul makes: {extra}")
-        if "profile" in result:
+    for measurement in measurements:
+        extra = ", ".join(measurement.extra_start_up) or "none"
+        print(f"  {measurement.name}: the C library's start-up calls: kokbul "
+              f"{measurement.program_start_up}, floor {measurement.floor_start_up}; kinds only "
+              f"kokbul makes: {extra}")
+        if measurement.profile:
             print("    instructions kokbul spends beyond the floor, by function:")
-        for row in result.get("profile", []):
+        for row in measurement.profile:
             print(f"    {row.strip()}")
     return met
 
@@ -277,10 +386,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("program", help="the kokbul binary to measure (a release build)")
     parser.add_argument("--pairs", type=int, default=101,
-                        help=f"paired runs for the wall-clock medians (at least {MINIMUM_PAIRS})")
+                        help=f"paired runs for the wall-clock ratios (at least {MINIMUM_PAIRS})")
     parser.add_argument("--profile", action="store_true",
                         help="show where kokbul's instructions beyond the floor go, for every input")
     parser.add_argument("--work", help="keep traces, floors and callgrind files here")
+    parser.add_argument("--check", action="store_true",
+                        help="exit 3 when a goal is missed with the environment given")
     arguments = parser.parse_args()
     if arguments.pairs < MINIMUM_PAIRS:
         parser.error(f"--pairs must be at least {MINIMUM_PAIRS}")
@@ -289,23 +400,29 @@ def main():
             sys.exit(f"{tool} is needed (apt-get install -y strace valgrind)")
 
     program = str(Path(arguments.program).resolve())
-    environments = [(f"inherited ({len(os.environ)} variables)", "inherited", dict(os.environ)),
-                    ("empty", "empty", {})]
+    environments = [Environment(f"inherited, {len(os.environ)} variables", "inherited",
+                                dict(os.environ), checked=True),
+                    Environment("empty", "empty", {}, checked=False)]
     work = Path(arguments.work) if arguments.work else Path(tempfile.mkdtemp(prefix="whole_runs-"))
     work.mkdir(parents=True, exist_ok=True)
-    met = True
-    for environment_text, short_name, environment in environments:
+    missed = []
+    for environment in environments:
         try:
-            results = [measure(program, name, data, environment, arguments.pairs, work,
-                               f"{short_name}-input{index}", arguments.profile)
-                       for index, (name, data) in enumerate(STANDARD_INPUTS)]
+            measurements = [measure(program, standard_input, environment, arguments.pairs,
+                                    work, f"{environment.label}-input{index}", arguments.profile)
+                            for index, standard_input in enumerate(STANDARD_INPUTS)]
         except Mismatch as mismatch:
             print(f"floor check failed: {mismatch}", file=sys.stderr)
             return 2
-        met = report(results, environment_text, arguments.pairs) and met
+        if not report(measurements, environment, arguments.pairs) and environment.checked:
+            missed.append(environment.description)
     if not arguments.work:
         shutil.rmtree(work)
-    return 0 if met else 3
+    if arguments.check:
+        verdict = f"MISSED with {', '.join(missed)}" if missed else "met"
+        print(f"\n--check: goals with the environment given: {verdict}")
+        return 3 if missed else 0
+    return 0
 
 
 if __name__ == "__main__":

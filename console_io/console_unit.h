@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace kokbul {
 
@@ -16,6 +17,9 @@ struct ConsoleUnit {
   bool at_end = false;          // input: end of input has been met
   bool terminal = false;        // input: standard input is a character device
   bool output_line_open = false;  // a written record still owes its line end
+  // input: a read that ended a redirected record early by returning 0 or
+  // failing; the next read gets its result instead of reading again.
+  std::optional<long> held_read;
 
   void empty_input() {
     position = 0;

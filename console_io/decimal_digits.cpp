@@ -87,7 +87,7 @@ ScaledMagnitude scale_down(std::uint32_t m, int e, int j) {
 
 DecimalDigits seventeen_digits(std::uint32_t binary_significand, int binary_exponent) {
   // 2^top <= magnitude < 2^(top + 1), so E is this estimate or one more.
-  const int top = binary_exponent + std::bit_width(binary_significand) - 1;
+  const int top = binary_exponent + static_cast<int>(std::bit_width(binary_significand)) - 1;
   const int estimate = floor_log10_of_power_of_two(top) + 1;
   const int k = DecimalDigits::digit_count - estimate;
   const ScaledMagnitude scaled = k >= 0 ? scale_up(binary_significand, binary_exponent, k)

@@ -3,8 +3,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
-#include "runtime/run_time.h"
 
 namespace kokbul {
 namespace {
@@ -43,17 +43,39 @@ std::int32_t bytes_before_first(std::uint64_t marks) {
   }
 }
 
+// One record's bytes: a single read at a terminal, which hands out one typed
+// line. A pipe, FIFO or socket hands out whatever its writer has sent so
+// far, so a redirected record is gathered until it is full or ends a line;
+// a value sent in two pieces then stays one value. A read that stops the
+// gathering by ending or failing is held for the next record.
+long read_record_bytes(Console& console, ConsoleUnit& unit) {
+  if (unit.held_read) return *std::exchange(unit.held_read, std::nullopt);
+  char* record = unit.buffer.data();
+  long count = console.port().read_input(record, ConsoleUnit::record_bytes);
+  if (unit.terminal) return count;
+  while (count > 0 && count < ConsoleUnit::record_bytes && record[count - 1] != line_feed) {
+    const long more = console.port().read_input(
+        record + count, static_cast<std::size_t>(ConsoleUnit::record_bytes - count));
+    if (more <= 0) {
+      unit.held_read = more;
+      break;
+    }
+    count += more;
+  }
+  return count;
+}
+
 }  // namespace
 
-char read_input_record(Console& console, StatementKind kind) {
+char read_input_record(Console& console, RunTime& run_time, StatementKind kind) {
   ConsoleUnit& unit = console.input();
   char* record = unit.buffer.data();
-  const long count = console.port().read_input(record, ConsoleUnit::record_bytes);
+  const long count = read_record_bytes(console, unit);
   if (count == 0) {
     unit.at_end = true;
-    raise_runtime_error(6501, kind);
+    run_time.raise_runtime_error(ErrorNumber::end_of_input, kind);
   }
-  if (count < 0) raise_runtime_error(6500, kind);
+  if (count < 0) run_time.raise_runtime_error(ErrorNumber::read_failed, kind);
 
   unit.position = 0;
   unit.last = static_cast<std::int32_t>(count - 1);
@@ -65,7 +87,7 @@ char read_input_record(Console& console, StatementKind kind) {
   }
   // A full terminal record without its line feed is a line too long to type.
   if (unit.terminal && count == ConsoleUnit::record_bytes && final_byte != line_feed) {
-    raise_runtime_error(6407, kind);
+    run_time.raise_runtime_error(ErrorNumber::typed_line_too_long, kind);
   }
   const bool typed_end_of_file = count >= end_of_file_distance &&
                                  record[count - end_of_file_distance] == end_of_file_character;
@@ -75,7 +97,7 @@ char read_input_record(Console& console, StatementKind kind) {
       final_byte == line_feed;
   if (typed_end_of_file || terminal_end_of_file) {
     unit.at_end = true;
-    raise_runtime_error(6501, kind);
+    run_time.raise_runtime_error(ErrorNumber::end_of_input, kind);
   }
 
   unit.position = 1;
@@ -103,15 +125,15 @@ void skip_input_blanks(Console& console) {
   unit.position = position;
 }
 
-void finish_input_line(Console& console, StatementKind kind) {
+void finish_input_line(Console& console, RunTime& run_time, StatementKind kind) {
   ConsoleUnit& unit = console.input();
   if (unit.terminal) {
     // Nothing of this line has been read yet: the line still has to be
     // typed, and it is dropped whole.
-    if (unit.last == -1 && unit.position == 0) read_input_record(console, kind);
+    if (unit.last == -1 && unit.position == 0) read_input_record(console, run_time, kind);
     unit.empty_input();
   } else {
-    while (next_input_character(console, kind) != line_feed) {
+    while (next_input_character(console, run_time, kind) != line_feed) {
     }
   }
   if (console.shared()) console.output().output_line_open = false;

@@ -1,8 +1,9 @@
 #include "console_io/list_reader.h"
 
+#include <algorithm>
+
 #include "console_io/input_records.h"
 #include "console_io/number_scanner.h"
-#include "runtime/run_time.h"
 
 namespace kokbul {
 namespace {
@@ -16,12 +17,10 @@ constexpr char quotation_mark = '"';
 constexpr char carriage_return = '\r';
 constexpr char line_feed = '\n';
 
-[[noreturn]] void fail(int number) { raise_runtime_error(number, StatementKind::read); }
-
 }  // namespace
 
 void ListReader::begin_statement() {
-  installed_run_time().begin_console_statement(StatementKind::read);
+  run_time_.begin_console_statement(StatementKind::read);
   last_separator_ = comma;
   repeat_left_ = 0;
   // The prompt's line is ended, so the user types on the line below it.
@@ -33,34 +32,34 @@ void ListReader::begin_statement() {
 }
 
 void ListReader::read_integer(std::int32_t& target) {
-  if (skipped_by_slash()) return;
-  take_value();
-  if (value_length_ == 0) return;
-  if (mode_ != Mode::plain) fail(6504);
-  if (over_long()) fail(6101);
-  const ScannedInteger scanned = NumberScanner::scan_integer(value());
-  if (scanned.failure != 0) fail(scanned.failure);
+  const std::optional<std::string_view> text = next_value_text(ErrorNumber::invalid_integer);
+  if (!text) return;
+  const ScannedInteger scanned = NumberScanner::scan_integer(*text);
+  if (scanned.failure != ErrorNumber::none) fail(scanned.failure);
   target = scanned.value;
 }
 
 void ListReader::read_real(float& target) {
-  if (skipped_by_slash()) return;
-  take_value();
-  if (value_length_ == 0) return;
-  if (mode_ != Mode::plain) fail(6504);
-  if (over_long()) fail(6103);
-  const ScannedReal scanned = NumberScanner::scan_real(value());
-  if (scanned.overflow) fail(6102);
-  if (scanned.left_over) fail(6103);
-  const NarrowedReal narrowed = NumberScanner::narrow_to_single(scanned.value);
-  if (narrowed.failure != 0) fail(narrowed.failure);
-  target = narrowed.value;
+  const std::optional<std::string_view> text = next_value_text(ErrorNumber::invalid_real);
+  if (!text) return;
+  const NarrowedReal scanned = NumberScanner::scan_single(*text);
+  if (scanned.failure != ErrorNumber::none) fail(scanned.failure);
+  target = scanned.value;
 }
 
 void ListReader::end_statement() {
   // Whatever was typed after the last value needed is discarded, so the
   // next statement starts on a fresh line.
   if (!line_finished_) finish_line();
+}
+
+std::optional<std::string_view> ListReader::next_value_text(ErrorNumber over_long_failure) {
+  if (skipped_by_slash()) return std::nullopt;
+  take_value();
+  if (value_length_ == 0) return std::nullopt;
+  if (mode_ != Mode::plain) fail(ErrorNumber::quoted_value_for_number);
+  if (over_long()) fail(over_long_failure);
+  return value();
 }
 
 bool ListReader::skipped_by_slash() const { return last_separator_ == slash && repeat_left_ == 0; }
@@ -129,7 +128,7 @@ void ListReader::scan_value() {
         }
         break;
       case '*':
-        if (repeat_given_) fail(6503);
+        if (repeat_given_) fail(ErrorNumber::second_repeat_count);
         take_repeat_count();
         continue;
       case comma:
@@ -172,10 +171,10 @@ bool ListReader::scan_quoted(char character) {
 }
 
 void ListReader::take_repeat_count() {
-  if (over_long()) fail(6101);
+  if (over_long()) fail(ErrorNumber::invalid_integer);
   const ScannedInteger count = NumberScanner::scan_integer(value());
-  if (count.failure != 0) fail(count.failure);
-  if (count.value < 1) fail(6502);
+  if (count.failure != ErrorNumber::none) fail(count.failure);
+  if (count.value < 1) fail(ErrorNumber::repeat_count_below_one);
   repeat_left_ = static_cast<std::uint32_t>(count.value) - 1;
   repeat_given_ = true;
   value_length_ = 0;
@@ -194,14 +193,23 @@ void ListReader::append_quoted(char character) {
 }
 
 std::string_view ListReader::value() {
-  value_text_[static_cast<std::size_t>(value_length_)] = '\0';
-  return {value_text_.data(), static_cast<std::size_t>(value_length_)};
+  // The count goes one past the work area for an over-long value; only the
+  // characters kept are handed out, so the zero byte always has its room.
+  const auto kept = static_cast<std::size_t>(std::min(value_length_, value_capacity));
+  value_text_[kept] = '\0';
+  return {value_text_.data(), kept};
 }
 
-char ListReader::next_character() { return next_input_character(console_, StatementKind::read); }
+char ListReader::next_character() {
+  return next_input_character(console_, run_time_, StatementKind::read);
+}
 
 void ListReader::put_back() { put_back_input_character(console_); }
 
-void ListReader::finish_line() { finish_input_line(console_, StatementKind::read); }
+void ListReader::finish_line() { finish_input_line(console_, run_time_, StatementKind::read); }
+
+void ListReader::fail(ErrorNumber number) {
+  run_time_.raise_runtime_error(number, StatementKind::read);
+}
 
 }  // namespace kokbul

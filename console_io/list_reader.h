@@ -2,19 +2,22 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "console_io/console.h"
+#include "runtime/error_number.h"
+#include "runtime/run_time.h"
 
 namespace kokbul {
 
 // One free-form input statement on the console: values separated by blanks,
 // tabs, commas or line ends, with null values, repeat counts and a slash,
 // assigned to the targets as they are handed over. Every failure ends the
-// program through a READ report.
+// program through a READ report of `run_time`.
 class ListReader {
  public:
-  explicit ListReader(Console& console) : console_(console) {}
+  ListReader(Console& console, RunTime& run_time) : console_(console), run_time_(run_time) {}
 
   void begin_statement();
   void read_integer(std::int32_t& target);
@@ -30,6 +33,12 @@ class ListReader {
   // A quoted value keeps no more characters than this system's targets hold.
   static constexpr std::int32_t quoted_capacity = 4;
 
+  // The opening every target shares: the text of the next value, or none
+  // when the target is left as it is (after a slash, or for a null value).
+  // A quoted or parenthesized value fails here, and so does a value too
+  // long for the work area, with `over_long_failure`: the text handed out
+  // always fits.
+  std::optional<std::string_view> next_value_text(ErrorNumber over_long_failure);
   // True when the next target is left as it is: after a slash, once the
   // copies of a repeated value have been delivered.
   bool skipped_by_slash() const;
@@ -43,14 +52,17 @@ class ListReader {
   void append(char character);
   void append_quoted(char character);
   bool over_long() const { return value_length_ > value_capacity; }
-  // The value's text, zero-terminated in the work area.
+  // The value's text as the work area keeps it, zero-terminated there.
   std::string_view value();
 
   char next_character();
   void put_back();
   void finish_line();
 
+  [[noreturn]] void fail(ErrorNumber number);
+
   Console& console_;
+  RunTime& run_time_;
   char last_separator_ = ',';
   std::uint32_t repeat_left_ = 0;
   bool repeat_given_ = false;

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "console_io/real_formatter.h"
-#include "runtime/run_time.h"
 
 namespace kokbul {
 namespace {
@@ -17,15 +16,14 @@ constexpr std::int32_t real_field_width_after_number = 16;
 }  // namespace
 
 void ListWriter::begin_statement() {
-  installed_run_time().begin_console_statement(StatementKind::write);
+  run_time_.begin_console_statement(StatementKind::write);
   items_.clear();
   texts_.clear();
 }
 
-void ListWriter::write_text(const char* characters, std::int32_t length) {
-  const auto count = static_cast<std::size_t>(std::max<std::int32_t>(length, 0));
-  items_.push_back({false, 0.0F, texts_.size(), count});
-  texts_.append(characters, count);
+void ListWriter::write_text(std::string_view text) {
+  items_.push_back({false, 0.0F, texts_.size(), text.size()});
+  texts_.append(text);
 }
 
 void ListWriter::write_real(float value) { items_.push_back({true, value, 0, 0}); }
@@ -63,9 +61,13 @@ void ListWriter::lay_out_text(const char* characters, std::size_t length) {
 
 void ListWriter::lay_out_real(float value) {
   const RealText text = RealFormatter::format_real(value);
+  // The text is never longer than the array that holds it, nor the array
+  // than the field: the padding in front of the text cannot go below 0.
+  static_assert(real_field_width >= RealText::capacity);
+  const std::int32_t length = std::clamp(text.length, 0, RealText::capacity);
   const std::int32_t width = after_number_ ? real_field_width_after_number : real_field_width;
   after_number_ = true;
-  const std::int32_t padding = width - text.length;
+  const std::int32_t padding = width - length;
   blanks_owed_ += padding;
   if (width >= columns_left_) {
     // The number moves to a new record, and the first of its own blanks
@@ -74,7 +76,7 @@ void ListWriter::lay_out_real(float value) {
     begin_record();
     blanks_owed_ = padding > 0 ? padding : 1;
   }
-  put(text.chars.data(), static_cast<std::size_t>(text.length));
+  put(text.chars.data(), static_cast<std::size_t>(length));
   columns_left_ -= width;
 }
 
@@ -100,9 +102,9 @@ void ListWriter::end_record() {
   switch (console_.port().write_output(unit.buffer.data() + 1,
                                        static_cast<std::size_t>(record_length_ - 1))) {
     case WriteOutcome::device_full:
-      raise_runtime_error(6422, StatementKind::write);
+      run_time_.raise_runtime_error(ErrorNumber::device_full, StatementKind::write);
     case WriteOutcome::access_denied:
-      raise_runtime_error(6421, StatementKind::write);
+      run_time_.raise_runtime_error(ErrorNumber::write_refused, StatementKind::write);
     case WriteOutcome::written:
     case WriteOutcome::ignored_failure:
       break;

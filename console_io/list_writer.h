@@ -2,28 +2,31 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console_io/console.h"
+#include "runtime/run_time.h"
 
 namespace kokbul {
 
 // One free-form output statement on the console: text and real items laid
 // out into records of at most 79 columns after the control column, each
-// record's text written at once and its line end owed.
+// record's text written at once and its line end owed. A refused record
+// ends the program through a WRITE report of `run_time`.
 class ListWriter {
  public:
-  explicit ListWriter(Console& console) : console_(console) {
+  ListWriter(Console& console, RunTime& run_time) : console_(console), run_time_(run_time) {
     items_.reserve(usual_items);
     texts_.reserve(usual_text_bytes);
   }
 
   void begin_statement();
-  // A negative length is taken as 0; the characters are copied at once.
-  void write_text(const char* characters, std::int32_t length);
+  // The characters are copied at once.
+  void write_text(std::string_view text);
   void write_real(float value);
-  // Lays out the items and writes every record; fails with 6421 or 6422
-  // when the system refuses a record.
+  // Lays out the items and writes every record; fails when the system
+  // refuses a record or its device is full.
   void end_statement();
 
  private:
@@ -47,6 +50,7 @@ class ListWriter {
   void end_record();
 
   Console& console_;
+  RunTime& run_time_;
   std::vector<Item> items_;
   std::string texts_;
   std::int32_t columns_left_ = 0;

@@ -12,12 +12,6 @@
 namespace kokbul {
 namespace {
 
-constexpr int failure_too_large = 6100;
-constexpr int failure_not_an_integer = 6101;
-constexpr int failure_second_radix_mark = 6302;
-constexpr int failure_radix_out_of_range = 6303;
-constexpr int failure_beyond_single_range = 6104;
-
 constexpr std::string_view smallest_integer_text = "-2147483648";
 constexpr std::uint32_t largest_integer = std::numeric_limits<std::int32_t>::max();
 constexpr std::uint32_t default_radix = 16;
@@ -54,13 +48,13 @@ ScannedInteger scan_radix_digits(std::string_view digits, std::uint32_t radix, b
   const std::uint64_t largest = radix == 10 ? largest_integer : std::numeric_limits<std::uint32_t>::max();
   std::uint64_t value = 0;
   for (const char c : digits) {
-    if (c == radix_mark) return {0, failure_second_radix_mark};
+    if (c == radix_mark) return {0, ErrorNumber::second_radix_mark};
     const unsigned digit = radix_digit_value(static_cast<unsigned char>(c));
-    if (digit >= radix) return {0, failure_not_an_integer};
+    if (digit >= radix) return {0, ErrorNumber::invalid_integer};
     value = value * radix + digit;
-    if (value > largest) return {0, failure_too_large};
+    if (value > largest) return {0, ErrorNumber::integer_too_large};
   }
-  return {with_sign(static_cast<std::uint32_t>(value), negative), 0};
+  return {with_sign(static_cast<std::uint32_t>(value), negative), ErrorNumber::none};
 }
 
 // The significant part of a real, scaled by 10^exponent in the extended format.
@@ -84,7 +78,7 @@ detail::ExtendedFloat scale_by_power_of_ten(detail::uint128 mantissa, std::int64
 }  // namespace
 
 ScannedInteger NumberScanner::scan_integer(std::string_view text) {
-  if (text == smallest_integer_text) return {std::numeric_limits<std::int32_t>::min(), 0};
+  if (text == smallest_integer_text) return {std::numeric_limits<std::int32_t>::min(), ErrorNumber::none};
 
   std::size_t index = 0;
   bool negative = false;
@@ -101,18 +95,18 @@ ScannedInteger NumberScanner::scan_integer(std::string_view text) {
     const unsigned digit = c - static_cast<unsigned>('0');
     if (digit < 10) {
       value = value * 10 + digit;
-      if (value > largest_integer) return {0, failure_too_large};
+      if (value > largest_integer) return {0, ErrorNumber::integer_too_large};
     } else if (c == radix_mark) {
       const auto radix = value == 0 ? default_radix : static_cast<std::uint32_t>(value);
-      if (radix == 1 || radix > highest_radix) return {0, failure_radix_out_of_range};
+      if (radix == 1 || radix > highest_radix) return {0, ErrorNumber::radix_out_of_range};
       return scan_radix_digits(text.substr(index + 1), radix, negative);
     } else if (c == end_of_text || c == end_of_file) {
       break;
     } else {
-      return {0, failure_not_an_integer};
+      return {0, ErrorNumber::invalid_integer};
     }
   }
-  return {with_sign(static_cast<std::uint32_t>(value), negative), 0};
+  return {with_sign(static_cast<std::uint32_t>(value), negative), ErrorNumber::none};
 }
 
 ScannedReal NumberScanner::scan_real(std::string_view text) {
@@ -141,11 +135,18 @@ ScannedReal NumberScanner::scan_real(std::string_view text) {
 }
 
 NarrowedReal NumberScanner::narrow_to_single(double value) {
-  if (value < -single_range_bound || value > single_range_bound) return {0.0F, failure_beyond_single_range};
+  if (value < -single_range_bound || value > single_range_bound) return {0.0F, ErrorNumber::real_beyond_single_range};
   // Under the run's round-to-nearest, ties-to-even setting the conversion
   // rounds exactly, into the subnormals too, and cannot overflow within the
   // bound.
-  return {static_cast<float>(value), 0};
+  return {static_cast<float>(value), ErrorNumber::none};
+}
+
+NarrowedReal NumberScanner::scan_single(std::string_view text) {
+  const ScannedReal scanned = scan_real(text);
+  if (scanned.overflow) return {0.0F, ErrorNumber::real_beyond_double_range};
+  if (scanned.left_over) return {0.0F, ErrorNumber::invalid_real};
+  return narrow_to_single(scanned.value);
 }
 
 }  // namespace kokbul

@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <string_view>
 
+#include "runtime/error_number.h"
+
 namespace kokbul {
 
-// A scanned integer, or the number of the failure (0 when there is none).
+// A scanned integer, or the failure that ends the scan.
 struct ScannedInteger {
   std::int32_t value = 0;
-  int failure = 0;  // 6100, 6101, 6302 or 6303
+  // integer_too_large, invalid_integer, second_radix_mark or radix_out_of_range
+  ErrorNumber failure = ErrorNumber::none;
 };
 
 // A scanned real in double precision with its flags. Scanning itself never
@@ -20,10 +23,12 @@ struct ScannedReal {
   bool underflow = false;  // below the normal double range; informs only
 };
 
-// A real fitted to a single-precision target, or the failure 6104.
+// A real fitted to a single-precision target, or the failure that the
+// input statement reports for it (narrowing alone fails only beyond the
+// single-precision range).
 struct NarrowedReal {
   float value = 0.0F;
-  int failure = 0;
+  ErrorNumber failure = ErrorNumber::none;
 };
 
 // Turns the text of one free-form value into a number. Holds no state.
@@ -40,6 +45,11 @@ class NumberScanner {
   // Rounds to single precision to nearest, ties to even; fails beyond the
   // single-precision range.
   static NarrowedReal narrow_to_single(double value);
+
+  // The text of a value for a single-precision target, and how it fails: a
+  // number beyond the double range first, then characters left over (or no
+  // number at all), then a value outside the single-precision range.
+  static NarrowedReal scan_single(std::string_view text);
 };
 
 }  // namespace kokbul

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console_io/console.h"
 #include "fuzz/console_input.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/report_frame.h"
@@ -113,8 +114,9 @@ Run run_dialogue_once(const Setup& setup, std::string_view input) {
   Run run;
   {
     kokbul::RunTime run_time(port);
+    kokbul::Console console(port, run_time);
     try {
-      kokbul::run_dialogue(run_time);
+      kokbul::run_dialogue(console, run_time);
     } catch (const ProcessExit& exit) {
       run.status = exit.status;
     }

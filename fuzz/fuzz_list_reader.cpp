@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console_io/console.h"
 #include "console_io/list_reader.h"
 #include "console_io/number_scanner.h"
 #include "fuzz/console_input.h"
@@ -94,9 +95,9 @@ Outcome run_statements(const Setup& setup, std::string_view input) {
   MemoryConsolePort port(setup.terminal, setup.output_device);
   script_input(port, input, setup.terminal);
   kokbul::RunTime run_time(port);
-  kokbul::Console& console = run_time.console();
+  kokbul::Console console(port, run_time);
   console.output().output_line_open = setup.prompt_owed;
-  kokbul::ListReader reader(console);
+  kokbul::ListReader reader(console, run_time);
 
   Outcome outcome;
   try {
@@ -245,20 +246,17 @@ class PlainReading {
 
 // The number a word gives a target, or the failure it raises.
 int integer_from_word(std::string_view word, std::int32_t& target) {
-  if (word.size() > value_capacity) return 6101;
+  if (word.size() > value_capacity) return kokbul::report_number(kokbul::ErrorNumber::invalid_integer);
   const kokbul::ScannedInteger scanned = kokbul::NumberScanner::scan_integer(word);
-  if (scanned.failure == 0) target = scanned.value;
-  return scanned.failure;
+  if (scanned.failure == kokbul::ErrorNumber::none) target = scanned.value;
+  return kokbul::report_number(scanned.failure);
 }
 
 int real_from_word(std::string_view word, float& target) {
-  if (word.size() > value_capacity) return 6103;
-  const kokbul::ScannedReal scanned = kokbul::NumberScanner::scan_real(word);
-  if (scanned.overflow) return 6102;
-  if (scanned.left_over) return 6103;
-  const kokbul::NarrowedReal narrowed = kokbul::NumberScanner::narrow_to_single(scanned.value);
-  if (narrowed.failure == 0) target = narrowed.value;
-  return narrowed.failure;
+  if (word.size() > value_capacity) return kokbul::report_number(kokbul::ErrorNumber::invalid_real);
+  const kokbul::NarrowedReal scanned = kokbul::NumberScanner::scan_single(word);
+  if (scanned.failure == kokbul::ErrorNumber::none) target = scanned.value;
+  return kokbul::report_number(scanned.failure);
 }
 
 Outcome plain_outcome(const Setup& setup, std::string_view input) {

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,14 +23,35 @@ bool is_character_device(int descriptor) {
   return fstat(descriptor, &status) == 0 && S_ISCHR(status.st_mode);
 }
 
+// Waits until a descriptor handed over in non-blocking mode is ready; false
+// when even the wait fails. Its flags belong to the open file, which others
+// share, so they are left as they are. Kept out of line, so that the usual
+// read and write pay nothing for it: only a caller's choice leads here.
+[[gnu::cold]] bool wait_until_ready(int descriptor, short readiness) {
+  pollfd waited{descriptor, readiness, 0};
+  while (poll(&waited, 1, -1) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+// Whether a read or write that failed with the current errno is to be tried
+// again: after an interruption, and once a descriptor that would have
+// blocked is ready.
+bool retry_after(int descriptor, short readiness) {
+  if (errno == EINTR) return true;
+  return (errno == EAGAIN || errno == EWOULDBLOCK) && wait_until_ready(descriptor, readiness);
+}
+
 // Writes every byte, continuing after partial writes and interruptions; the
 // errno of a failing write is returned, 0 when all bytes went out.
 int write_all(int descriptor, const char* bytes, std::size_t length) {
   while (length > 0) {
     const ssize_t written = write(descriptor, bytes, length);
     if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
+      const int failure = errno;
+      if (retry_after(descriptor, POLLOUT)) continue;
+      return failure;
     }
     if (written == 0) return EIO;
     bytes += written;
@@ -40,13 +62,16 @@ int write_all(int descriptor, const char* bytes, std::size_t length) {
 
 }  // namespace
 
-PosixConsolePort::PosixConsolePort() { std::signal(SIGPIPE, SIG_IGN); }
+PosixConsolePort::PosixConsolePort() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
+}
 
 long PosixConsolePort::read_input(char* into, std::size_t capacity) {
   for (;;) {
     const ssize_t count = read(input_descriptor, into, capacity);
     if (count >= 0) return static_cast<long>(count);
-    if (errno != EINTR) return -1;
+    if (!retry_after(input_descriptor, POLLIN)) return -1;
   }
 }
 
@@ -56,6 +81,7 @@ WriteOutcome PosixConsolePort::write_output(const char* bytes, std::size_t lengt
       return WriteOutcome::written;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // beyond the process's file size limit
       return WriteOutcome::device_full;
     case EACCES:
     case EPERM:

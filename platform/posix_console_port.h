@@ -7,8 +7,9 @@ namespace kokbul {
 // The console on descriptors 0, 1 and 2 of a POSIX process.
 class PosixConsolePort final : public ConsolePort {
  public:
-  // Ignores SIGPIPE for the whole run, so that a reader that went away shows
-  // up as a failed write the console may ignore, not as a silent kill.
+  // Ignores SIGPIPE and SIGXFSZ for the whole run, so that a reader that
+  // went away or a file grown to the process's size limit shows up as a
+  // failed write the console can judge, not as a silent kill.
   PosixConsolePort();
 
   long read_input(char* into, std::size_t capacity) override;

@@ -1,27 +1,49 @@
 #include "runtime/error_messages.h"
 
-namespace kokbul {
+#include <algorithm>
+#include <array>
 
-std::string_view error_message(int number) {
-  switch (number) {
-    case 6100: return "integer value too large";
-    case 6101: return "invalid integer";
-    case 6102: return "real value beyond the double-precision range";
-    case 6103: return "invalid real";
-    case 6104: return "real value outside the single-precision range";
-    case 6302: return "second radix mark in an integer";
-    case 6303: return "radix outside 2 to 36";
-    case 6407: return "typed line too long";
-    case 6421: return "write refused by the system";
-    case 6422: return "no space left on device";
-    case 6500: return "standard input cannot be read";
-    case 6501: return "end of input";
-    case 6502: return "repeat count less than 1";
-    case 6503: return "second repeat count for one value";
-    case 6504: return "quoted or parenthesized value for a number";
-    case 6700: return "not enough memory for the console";
-    default: return {};
-  }
+namespace kokbul {
+namespace {
+
+struct ErrorMessage {
+  ErrorNumber number;
+  std::string_view text;
+};
+
+constexpr std::array<ErrorMessage, 16> error_messages = {{
+    {ErrorNumber::integer_too_large,
+     "integer too large: expected a whole number from -2147483648 to 2147483647"},
+    {ErrorNumber::invalid_integer, "not a valid integer: expected digits with an optional sign"},
+    {ErrorNumber::real_beyond_double_range,
+     "real number beyond the double-precision range: expected a magnitude up to 3.4028234E38"},
+    {ErrorNumber::invalid_real,
+     "not a valid real number: expected digits with an optional point and exponent"},
+    {ErrorNumber::real_beyond_single_range,
+     "real number beyond the single-precision range: expected a magnitude up to 3.4028234E38"},
+    {ErrorNumber::second_radix_mark, "second radix mark # in an integer: expected radix#digits"},
+    {ErrorNumber::radix_out_of_range, "radix out of range: expected a radix from 2 to 36 before #"},
+    {ErrorNumber::typed_line_too_long,
+     "typed line too long: a line holds at most 132 bytes with its line end"},
+    {ErrorNumber::write_refused, "output refused: access denied or the file is locked"},
+    {ErrorNumber::device_full, "output not stored: device full or file size limit reached"},
+    {ErrorNumber::read_failed, "standard input cannot be read: the read failed"},
+    {ErrorNumber::end_of_input, "end of input: more input was expected"},
+    {ErrorNumber::repeat_count_below_one,
+     "repeat count below 1: expected a count of at least 1 before *"},
+    {ErrorNumber::second_repeat_count,
+     "second repeat count in one value: expected one count before *"},
+    {ErrorNumber::quoted_value_for_number,
+     "quoted or parenthesized value: expected a plain number"},
+    {ErrorNumber::no_memory_for_console, "not enough memory to start the console"},
+}};
+
+}  // namespace
+
+std::string_view error_message(ErrorNumber number) {
+  const auto* found = std::find_if(error_messages.begin(), error_messages.end(),
+                                   [number](const ErrorMessage& entry) { return entry.number == number; });
+  return found == error_messages.end() ? std::string_view() : found->text;
 }
 
 }  // namespace kokbul

@@ -3,22 +3,29 @@
 #include <array>
 #include <cfenv>
 #include <cmath>
-#include <string_view>
-
-#include "runtime/run_time.h"
 
 namespace kokbul {
 namespace {
 
-constexpr int first_fault_number = 6101;
-
-constexpr std::array<std::string_view, 6> fault_messages = {
-    "floating-point error: invalid",        "floating-point error: denormal",
-    "floating-point error: divide by zero", "floating-point error: overflow",
-    "floating-point error: underflow",      "floating-point error: inexact",
+struct FaultEntry {
+  FaultKind kind;
+  FaultReport report;
 };
 
+constexpr std::array<FaultEntry, 3> fault_reports = {{
+    {FaultKind::invalid, {6101, "floating-point error: invalid"}},
+    {FaultKind::divide_by_zero, {6103, "floating-point error: divide by zero"}},
+    {FaultKind::overflow, {6104, "floating-point error: overflow"}},
+}};
+
 }  // namespace
+
+FaultReport fault_report(FaultKind kind) {
+  for (const FaultEntry& entry : fault_reports) {
+    if (entry.kind == kind) return entry.report;
+  }
+  return {};
+}
 
 void install_floating_point_trap() {
   // The default environment is round to nearest with every fault masked and
@@ -27,22 +34,16 @@ void install_floating_point_trap() {
   std::feclearexcept(FE_ALL_EXCEPT);
 }
 
-void on_floating_point_trap(FaultKind kind) {
-  const auto index = static_cast<int>(kind);
-  write_error_report(first_fault_number + index, fault_messages[static_cast<std::size_t>(index)],
-                     StatementKind::math);
-}
-
-double checked_quotient(double dividend, double divisor) {
+double CheckedArithmetic::checked_quotient(double dividend, double divisor) const {
   if (divisor == 0.0) {
-    on_floating_point_trap(dividend == 0.0 ? FaultKind::invalid : FaultKind::divide_by_zero);
+    handler_.on_floating_point_trap(dividend == 0.0 ? FaultKind::invalid : FaultKind::divide_by_zero);
   }
   return dividend / divisor;
 }
 
-float store_single(double value) {
+float CheckedArithmetic::store_single(double value) const {
   const auto stored = static_cast<float>(value);
-  if (std::isinf(stored)) on_floating_point_trap(FaultKind::overflow);
+  if (std::isinf(stored)) handler_.on_floating_point_trap(FaultKind::overflow);
   return stored;
 }
 

@@ -4,12 +4,11 @@
 #include <cstdlib>
 
 #include "runtime/error_messages.h"
-#include "runtime/floating_point.h"
 
 namespace kokbul {
 namespace {
 
-RunTime* installed = nullptr;
+constexpr std::string_view report_line_end = "\r\n";
 
 void write_error_text(ConsolePort& port, std::string_view text) {
   if (!text.empty()) port.write_error(text.data(), text.size());
@@ -20,8 +19,8 @@ std::array<char, 5> report_code(int number, StatementKind kind) {
   std::array<char, 5> code{};
   code[0] = kind == StatementKind::math ? 'M' : 'F';
   unsigned rest = static_cast<unsigned>(number) % 10000;
-  for (int index = 4; index >= 1; --index) {
-    code[static_cast<std::size_t>(index)] = static_cast<char>('0' + rest % 10);
+  for (std::size_t index = 4; index >= 1; --index) {
+    code[index] = static_cast<char>('0' + rest % 10);
     rest /= 10;
   }
   return code;
@@ -29,54 +28,46 @@ std::array<char, 5> report_code(int number, StatementKind kind) {
 
 }  // namespace
 
-RunTime::RunTime(ConsolePort& port) : console_(port) {
-  install_floating_point_trap();
-  installed = this;
-}
-
-RunTime::~RunTime() {
-  if (installed == this) installed = nullptr;
-}
+RunTime::RunTime(ConsolePort& port) : port_(port) { install_floating_point_trap(); }
 
 void RunTime::end_program(int status) {
-  if (ending_in_progress_) port().exit_process(chosen_status_);
+  if (ending_in_progress_) port_.exit_process(chosen_status_);
   ending_in_progress_ = true;
   chosen_status_ = status;
   last_statement_kind_ = StatementKind::close;
-  console_.write_owed_line_end();
-  port().exit_process(status);
+  if (console_ending_ != nullptr) console_ending_->write_owed_line_end();
+  port_.exit_process(status);
   std::abort();  // exit_process does not return; this tells the compiler so
 }
 
-RunTime& installed_run_time() { return *installed; }
-
-void raise_runtime_error(int number, StatementKind kind) {
-  RunTime& run_time = installed_run_time();
-  if (names_a_unit(kind) && kind != StatementKind::open) {
-    run_time.record_unit_name(console_unit_name);
+void RunTime::raise_runtime_error(ErrorNumber number, StatementKind kind) {
+  if (names_a_unit(kind) && kind != StatementKind::open && console_ending_ != nullptr) {
+    record_unit_name(console_ending_->unit_name());
   }
-  // What was typed after a bad value must not be read by anyone after us.
-  if (run_time.console().shared()) run_time.console().input().empty_input();
-  write_error_report(number, error_message(number), kind);
+  if (console_ending_ != nullptr) console_ending_->drop_typed_input();
+  write_error_report(report_number(number), error_message(number), kind);
   // Only reached while the ending sequence runs: that ending step is given up.
-  run_time.end_program(1);
+  end_program(1);
 }
 
-void write_error_report(int number, std::string_view message, StatementKind kind) {
-  RunTime& run_time = installed_run_time();
-  ConsolePort& port = run_time.port();
-  write_error_text(port, line_end);
-  write_error_text(port, "run-time error ");
+void RunTime::write_error_report(int number, std::string_view message, StatementKind kind) {
+  write_error_text(port_, report_line_end);
+  write_error_text(port_, "run-time error ");
   const std::array<char, 5> code = report_code(number, kind);
-  write_error_text(port, std::string_view(code.data(), code.size()));
-  write_error_text(port, statement_kind_text(kind));
+  write_error_text(port_, std::string_view(code.data(), code.size()));
+  write_error_text(port_, statement_kind_text(kind));
   if (names_a_unit(kind)) {
-    write_error_text(port, run_time.recorded_unit_name());
-    write_error_text(port, message.empty() ? ")\r\n" : ")\r\n- ");
+    write_error_text(port_, recorded_unit_name_);
+    write_error_text(port_, message.empty() ? ")\r\n" : ")\r\n- ");
   }
-  write_error_text(port, message);
-  write_error_text(port, line_end);
-  if (!run_time.ending_in_progress()) run_time.end_program(1);
+  write_error_text(port_, message);
+  write_error_text(port_, report_line_end);
+  if (!ending_in_progress_) end_program(1);
+}
+
+void RunTime::on_floating_point_trap(FaultKind kind) {
+  const FaultReport report = fault_report(kind);
+  write_error_report(report.number, report.message, StatementKind::math);
 }
 
 }  // namespace kokbul

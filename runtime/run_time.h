@@ -2,26 +2,34 @@
 
 #include <string_view>
 
-#include "console_io/console.h"
 #include "platform/console_port.h"
+#include "runtime/console_ending.h"
+#include "runtime/error_number.h"
+#include "runtime/floating_point.h"
 #include "runtime/statement_kind.h"
 
 namespace kokbul {
 
-// The run-time of one run: the console units, the kind of the last console
-// statement and the ending sequence. Made once at start-up and installed as
-// the run-time that error reports and floating-point faults go to.
-class RunTime {
+// The run-time of one run: the report writer, the kind of the last console
+// statement and the ending sequence. Made once at start-up; it is also where
+// the arithmetic's trapped faults are reported.
+class RunTime final : public FaultHandler {
  public:
-  // Start-up: the console units, then the floating-point settings.
+  // Start-up: the floating-point settings of the whole run.
   explicit RunTime(ConsolePort& port);
-  ~RunTime();
 
   RunTime(const RunTime&) = delete;
   RunTime& operator=(const RunTime&) = delete;
 
-  Console& console() { return console_; }
-  ConsolePort& port() { return console_.port(); }
+  ConsolePort& port() { return port_; }
+  const CheckedArithmetic& arithmetic() const { return arithmetic_; }
+
+  // The console's part of reports and of the ending; until one is
+  // registered there is no console to name, empty or end.
+  void register_console_ending(ConsoleEnding& ending) { console_ending_ = &ending; }
+  void unregister_console_ending(const ConsoleEnding& ending) {
+    if (console_ending_ == &ending) console_ending_ = nullptr;
+  }
 
   // Console statements say what they are when they begin; the closing
   // pause's end of input is reported with the kind of the last one.
@@ -39,24 +47,26 @@ class RunTime {
   void record_unit_name(std::string_view name) { recorded_unit_name_ = name; }
   std::string_view recorded_unit_name() const { return recorded_unit_name_; }
 
+  // Fails the console statement in progress: writes the report for `number`
+  // and ends the program with status 1.
+  [[noreturn]] void raise_runtime_error(ErrorNumber number, StatementKind kind);
+
+  // Writes one report to standard error, each part as soon as it is ready.
+  // Ends the program with status 1 unless the ending sequence is running
+  // already; then it returns.
+  void write_error_report(int number, std::string_view message, StatementKind kind);
+
+  // Writes the MATH report of the fault and ends the run with status 1.
+  void on_floating_point_trap(FaultKind kind) override;
+
  private:
-  Console console_;
+  ConsolePort& port_;
+  CheckedArithmetic arithmetic_{*this};
+  ConsoleEnding* console_ending_ = nullptr;
   StatementKind last_statement_kind_ = StatementKind::bare;
   std::string_view recorded_unit_name_;
   bool ending_in_progress_ = false;
   int chosen_status_ = 0;
 };
-
-// The run-time that reports go to; there is exactly one while a run lasts.
-RunTime& installed_run_time();
-
-// Fails the console statement in progress: writes the report for `number`
-// and ends the program with status 1.
-[[noreturn]] void raise_runtime_error(int number, StatementKind kind);
-
-// Writes one report to standard error, each part as soon as it is ready.
-// Ends the program with status 1 unless the ending sequence is running
-// already; then it returns.
-void write_error_report(int number, std::string_view message, StatementKind kind);
 
 }  // namespace kokbul

@@ -4,15 +4,16 @@
 #include <cmath>
 #include <cstdint>
 
-#include "runtime/floating_point.h"
-
 namespace kokbul {
 namespace {
 
 // The single-precision value nearest to 1.0E-7, compared in double.
 constexpr double tolerance = static_cast<double>(1.0E-7F);
 
+// The cubic's coefficients in double precision, and the checks that its
+// faulting operations report through.
 struct Coefficients {
+  const CheckedArithmetic& arithmetic;
   double a, b, c, d;
 };
 
@@ -38,20 +39,20 @@ NewtonStep newton_step_from(const Coefficients& k, float x) {
   NewtonStep step{};
   step.f = cubic_value(k, x);
   step.df = cubic_slope(k, x);
-  step.next = x - checked_quotient(step.f, step.df);
+  step.next = x - k.arithmetic.checked_quotient(step.f, step.df);
   step.size = std::fabs(step.next - x);
   return step;
 }
 
 float next_iterate(const Coefficients& k, float x) {
-  return store_single(newton_step_from(k, x).next);
+  return k.arithmetic.store_single(newton_step_from(k, x).next);
 }
 
-void store_stop(NewtonWork& work, float x, const NewtonStep& step) {
+void store_stop(const Coefficients& k, NewtonWork& work, float x, const NewtonStep& step) {
   work.newton_x = x;
-  work.newton_step = store_single(step.size);
-  work.newton_df = store_single(step.df);
-  work.newton_f = store_single(step.f);
+  work.newton_step = k.arithmetic.store_single(step.size);
+  work.newton_df = k.arithmetic.store_single(step.df);
+  work.newton_f = k.arithmetic.store_single(step.f);
 }
 
 // Moves the start to the first of x = 2, 3, 4, ... where f' is not zero.
@@ -61,7 +62,7 @@ void move_start_off_flat_point(const Coefficients& k, float two_b, NewtonWork& w
   for (;;) {
     s = s + two_b;
     const double x_next = static_cast<double>(work.newton_x) + 1.0;
-    work.newton_x = store_single(x_next);
+    work.newton_x = k.arithmetic.store_single(x_next);
     const double slope = (((x_next * work.newton_x) * k.a) * 3.0 + k.c) + s;
     if (slope != 0.0) return;
   }
@@ -80,11 +81,11 @@ float bisected_root(const Coefficients& k) {
     const double middle = below + (above - below) / 2.0;
     if (middle == below || middle == above) break;
     const double value = cubic_value(k, middle);
-    if (value == 0.0) return store_single(middle);
+    if (value == 0.0) return k.arithmetic.store_single(middle);
     (value < 0.0 ? below : above) = middle;
   }
-  return store_single(std::fabs(cubic_value(k, below)) <= std::fabs(cubic_value(k, above)) ? below
-                                                                                           : above);
+  return k.arithmetic.store_single(
+      std::fabs(cubic_value(k, below)) <= std::fabs(cubic_value(k, above)) ? below : above);
 }
 
 // For a = 0 the iteration works on a quadratic that may have no real root:
@@ -102,15 +103,15 @@ float cycle_entry(const Coefficients& k, float start, std::uint32_t cycle_length
 
 }  // namespace
 
-float find_cubic_root(const float& a, const float& b, const float& c, const float& d,
+float find_cubic_root(const CheckedArithmetic& arithmetic, float a, float b, float c, float d,
                       NewtonWork& work) {
-  const Coefficients k{a, b, c, d};
+  const Coefficients k{arithmetic, a, b, c, d};
   work.newton_x = 1.0F;
-  const float two_b = store_single(static_cast<double>(b) * 2.0);
+  const float two_b = arithmetic.store_single(static_cast<double>(b) * 2.0);
   if ((k.a * 3.0 + k.c) + two_b == 0.0) {
     // With a = b = c = 0 f' is zero everywhere and no start point exists:
     // the Newton step's division by that zero is what ends the run.
-    if (a == 0.0F && b == 0.0F && c == 0.0F) checked_quotient(k.d, 0.0);
+    if (a == 0.0F && b == 0.0F && c == 0.0F) arithmetic.checked_quotient(k.d, 0.0);
     move_start_off_flat_point(k, two_b, work);
   }
 
@@ -126,10 +127,10 @@ float find_cubic_root(const float& a, const float& b, const float& c, const floa
     const NewtonStep step = newton_step_from(k, x);
     ++work.iterations;
     if (step.size <= tolerance) {
-      store_stop(work, x, step);
+      store_stop(k, work, x, step);
       return x;
     }
-    work.newton_x = store_single(step.next);
+    work.newton_x = arithmetic.store_single(step.next);
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(work.newton_x);
     if (bits == remembered) break;
     if (power == cycle_length) {
@@ -144,15 +145,15 @@ float find_cubic_root(const float& a, const float& b, const float& c, const floa
   NewtonStep step{cubic_value(k, root), cubic_slope(k, root), root, 0.0};
   // At a multiple root f' vanishes too, and no further correction is due.
   if (step.df != 0.0) step = newton_step_from(k, root);
-  store_stop(work, root, step);
+  store_stop(k, work, root, step);
   return root;
 }
 
-void deflate_cubic(SolverState& state) {
+void deflate_cubic(const CheckedArithmetic& arithmetic, SolverState& state) {
   const double b_deflated = static_cast<double>(state.root1) * state.coef_a + state.coef_b;
   const double c_deflated = b_deflated * state.root1 + state.coef_c;
-  state.coef_c = store_single(c_deflated);
-  state.coef_b = store_single(b_deflated);
+  state.coef_c = arithmetic.store_single(c_deflated);
+  state.coef_b = arithmetic.store_single(b_deflated);
 }
 
 }  // namespace kokbul

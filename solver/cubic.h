@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "runtime/floating_point.h"
 #include "solver/solver_state.h"
 
 namespace kokbul {
@@ -19,11 +20,11 @@ struct NewtonWork {
 // Iterations that stall or cycle, and so can never meet the stop rule, are
 // recognised: for a cubic the root then comes from bisection, for a = 0 the
 // point where the iterates enter their cycle is returned.
-float find_cubic_root(const float& a, const float& b, const float& c, const float& d,
+float find_cubic_root(const CheckedArithmetic& arithmetic, float a, float b, float c, float d,
                       NewtonWork& work);
 
 // Divides x - root1 out of the cubic: coef_b and coef_c become those of the
 // remaining quadratic coef_a·x² + coef_b·x + coef_c.
-void deflate_cubic(SolverState& state);
+void deflate_cubic(const CheckedArithmetic& arithmetic, SolverState& state);
 
 }  // namespace kokbul

@@ -5,7 +5,6 @@
 
 #include "console_io/list_reader.h"
 #include "console_io/list_writer.h"
-#include "runtime/floating_point.h"
 #include "solver/banner.h"
 #include "solver/cubic.h"
 #include "solver/pause_and_stop.h"
@@ -39,8 +38,8 @@ constexpr std::string_view cubic_third_root_label = " x3=";
 // One record item: a text or a real. Implicit, so that a record reads
 // like the line it makes.
 struct Item {
-  Item(std::string_view text) : text(text) {}
-  Item(float value) : is_real(true), value(value) {}
+  Item(std::string_view item_text) : text(item_text) {}
+  Item(float item_value) : is_real(true), value(item_value) {}
   std::string_view text;
   bool is_real = false;
   float value = 0.0F;
@@ -48,8 +47,12 @@ struct Item {
 
 class Dialogue {
  public:
-  explicit Dialogue(RunTime& run_time)
-      : run_time_(run_time), writer_(run_time.console()), reader_(run_time.console()) {}
+  Dialogue(Console& console, RunTime& run_time)
+      : console_(console),
+        run_time_(run_time),
+        arithmetic_(run_time.arithmetic()),
+        writer_(console, run_time),
+        reader_(console, run_time) {}
 
   [[noreturn]] void run() {
     for (std::string_view line : banner_records) record({line});
@@ -60,7 +63,7 @@ class Dialogue {
     reader_.read_integer(state_.degree);
     reader_.end_statement();
 
-    if (state_.degree == 0) stop_program(run_time_);
+    if (state_.degree == 0) stop_program(console_, run_time_);
     if (state_.degree < 0) {
       pause();
       run_time_.end_program(0);
@@ -91,7 +94,7 @@ class Dialogue {
       if (item.is_real) {
         writer_.write_real(item.value);
       } else {
-        writer_.write_text(item.text.data(), static_cast<std::int32_t>(item.text.size()));
+        writer_.write_text(item.text);
       }
     }
     writer_.end_statement();
@@ -103,22 +106,21 @@ class Dialogue {
     reader_.end_statement();
   }
 
-  void pause() {
-    pause_program(run_time_, pause_message.data(), static_cast<std::int32_t>(pause_message.size()));
-  }
+  void pause() { pause_program(console_, run_time_, pause_message); }
 
   void solve_linear() {
     record({linear_prompt});
     read_reals({&state_.coef_a, &state_.coef_b});
-    state_.root1 = store_single(-checked_quotient(state_.coef_b, state_.coef_a));
+    state_.root1 =
+        arithmetic_.store_single(-arithmetic_.checked_quotient(state_.coef_b, state_.coef_a));
     record({linear_result_label, state_.root1});
   }
 
   void solve_second_degree() {
     record({quadratic_prompt});
     read_reals({&state_.coef_a, &state_.coef_b, &state_.coef_c});
-    solve_quadratic(state_.coef_a, state_.coef_b, state_.coef_c, state_.root1, state_.root2,
-                    state_.discriminant, quadratic_work_);
+    solve_quadratic(arithmetic_, state_.coef_a, state_.coef_b, state_.coef_c, state_.root1,
+                    state_.root2, state_.discriminant, quadratic_work_);
     if (state_.discriminant < 0.0F) {
       record({no_real_root});
     } else {
@@ -130,11 +132,11 @@ class Dialogue {
   void solve_third_degree() {
     record({cubic_prompt});
     read_reals({&state_.coef_a, &state_.coef_b, &state_.coef_c, &state_.coef_d});
-    state_.root1 = find_cubic_root(state_.coef_a, state_.coef_b, state_.coef_c, state_.coef_d,
-                                   newton_work_);
-    deflate_cubic(state_);
-    solve_quadratic(state_.coef_a, state_.coef_b, state_.coef_c, state_.root2, state_.root3,
-                    state_.discriminant, quadratic_work_);
+    state_.root1 = find_cubic_root(arithmetic_, state_.coef_a, state_.coef_b, state_.coef_c,
+                                   state_.coef_d, newton_work_);
+    deflate_cubic(arithmetic_, state_);
+    solve_quadratic(arithmetic_, state_.coef_a, state_.coef_b, state_.coef_c, state_.root2,
+                    state_.root3, state_.discriminant, quadratic_work_);
     if (state_.discriminant < 0.0F) {
       record({single_root_label, state_.root1});
       record({no_further_real_root});
@@ -145,7 +147,9 @@ class Dialogue {
     }
   }
 
+  Console& console_;
   RunTime& run_time_;
+  const CheckedArithmetic& arithmetic_;
   ListWriter writer_;
   ListReader reader_;
   SolverState state_;
@@ -155,8 +159,8 @@ class Dialogue {
 
 }  // namespace
 
-void run_dialogue(RunTime& run_time) {
-  Dialogue dialogue(run_time);
+void run_dialogue(Console& console, RunTime& run_time) {
+  Dialogue dialogue(console, run_time);
   dialogue.run();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <cstdint>
+#include <string_view>
 
+#include "console_io/console.h"
 #include "runtime/run_time.h"
 
 namespace kokbul {
@@ -9,9 +10,9 @@ namespace kokbul {
 // Shows `message`, waits for one line from the user and runs it as a
 // command when it holds two or more characters after trailing blanks and
 // tabs are removed.
-void pause_program(RunTime& run_time, const char* message, std::int32_t length);
+void pause_program(Console& console, RunTime& run_time, std::string_view message);
 
 // Shows the stop message and ends the run normally.
-[[noreturn]] void stop_program(RunTime& run_time);
+[[noreturn]] void stop_program(Console& console, RunTime& run_time);
 
 }  // namespace kokbul

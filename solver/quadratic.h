@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/floating_point.h"
+
 namespace kokbul {
 
 // The square root of the last discriminant for which roots were computed;
@@ -11,7 +13,8 @@ struct QuadraticWork {
 // The discriminant of a·x² + b·x + c and, unless it is negative, both roots
 // by the textbook formula: first_root with +√ in the numerator. With a
 // negative discriminant the roots and the square root keep their values.
-void solve_quadratic(const float& a, const float& b, const float& c, float& first_root,
-                     float& second_root, float& discriminant, QuadraticWork& work);
+void solve_quadratic(const CheckedArithmetic& arithmetic, float a, float b, float c,
+                     float& first_root, float& second_root, float& discriminant,
+                     QuadraticWork& work);
 
 }  // namespace kokbul

@@ -40,21 +40,23 @@ RECORD_COLUMNS = 79
 REAL_FIELD_WIDTH = 15
 
 MESSAGES = {
-    6100: b"integer value too large",
-    6101: b"invalid integer",
-    6102: b"real value beyond the double-precision range",
-    6103: b"invalid real",
-    6104: b"real value outside the single-precision range",
-    6302: b"second radix mark in an integer",
-    6303: b"radix outside 2 to 36",
-    6407: b"typed line too long",
-    6421: b"write refused by the system",
-    6422: b"no space left on device",
-    6500: b"standard input cannot be read",
-    6501: b"end of input",
-    6502: b"repeat count less than 1",
-    6503: b"second repeat count for one value",
-    6504: b"quoted or parenthesized value for a number",
+    6100: b"integer too large: expected a whole number from -2147483648 to 2147483647",
+    6101: b"not a valid integer: expected digits with an optional sign",
+    6102: b"real number beyond the double-precision range: "
+          b"expected a magnitude up to 3.4028234E38",
+    6103: b"not a valid real number: expected digits with an optional point and exponent",
+    6104: b"real number beyond the single-precision range: "
+          b"expected a magnitude up to 3.4028234E38",
+    6302: b"second radix mark # in an integer: expected radix#digits",
+    6303: b"radix out of range: expected a radix from 2 to 36 before #",
+    6407: b"typed line too long: a line holds at most 132 bytes with its line end",
+    6421: b"output refused: access denied or the file is locked",
+    6422: b"output not stored: device full or file size limit reached",
+    6500: b"standard input cannot be read: the read failed",
+    6501: b"end of input: more input was expected",
+    6502: b"repeat count below 1: expected a count of at least 1 before *",
+    6503: b"second repeat count in one value: expected one count before *",
+    6504: b"quoted or parenthesized value: expected a plain number",
 }
 
 

@@ -2,7 +2,8 @@
 
 Each descriptor is named by a kind:
 
-  standard input:  "file", "pipe", "pty", "devnull", "directory", "closed"
+  standard input:  "file", "pipe", "fifo", "socket" (one end of a stream
+                   socket pair), "pty", "devnull", "directory", "closed"
   standard output: "file", "pipe", "pty", "devfull", "closed", "broken_pipe",
                    "sealed" (a memory file that refuses writes beyond its
                    first `output_room` bytes with EPERM; Linux only)
@@ -13,6 +14,11 @@ an interactive console. The terminal keeps canonical input (one typed line per
 read, ended by a lone line feed) but neither echoes nor translates output, so
 the master side receives exactly the bytes the program wrote.
 
+Input through a pipe, FIFO or socket is written as the program reads it, and
+may be paced: a `Pause` in the input makes the writer wait a while, an
+`AfterOutput` makes it wait until the program has written a text, as a driver
+that answers each prompt would.
+
 Every run has a time limit; a child that outlives it is killed with its whole
 session and the test fails.
 """
@@ -22,10 +28,12 @@ import dataclasses
 import errno
 import fcntl
 import os
+import resource
 import select
 import shlex
 import shutil
 import signal
+import socket
 import sys
 import tempfile
 import termios
@@ -36,6 +44,11 @@ import unittest
 DEFAULT_TIMEOUT = 10.0
 POLL_SECONDS = 0.02
 READ_CHUNK = 65536
+# A slow reader of a full output pipe: it begins late, then takes this much
+# at most once per poll.
+SLOW_READER_START_SECONDS = 0.3
+SLOW_READ_BYTES = 256
+SMALLEST_PIPE_BYTES = 4096
 
 _command_prefix = []  # emulator and binary, set by main()
 _windows_build = []  # the stand-in command program, when the binary is kokbul.exe
@@ -53,6 +66,22 @@ class Completed:
     # (The kernel's own maximum of a spawned child starts from this
     # process's size, so it cannot show a small program's growth.)
     sampled_peak_kib: typing.Optional[int]
+    # For each descriptor in `nonblocking`: whether its open file was still
+    # non-blocking after the run.
+    nonblocking_after: typing.Dict[int, bool]
+
+
+@dataclasses.dataclass(frozen=True)
+class Pause:
+    """In the input: the writer waits this long before going on."""
+    seconds: float
+
+
+@dataclasses.dataclass(frozen=True)
+class AfterOutput:
+    """In the input: the writer waits until the program has written `text`
+    (after the text of the previous `AfterOutput`) before going on."""
+    text: bytes
 
 
 class RunTimedOut(AssertionError):
@@ -118,24 +147,41 @@ def has_sealed_files():
 
 def run_kokbul(*, stdin="pipe", stdout="pipe", stderr="pipe", input=b"",
                timeout=DEFAULT_TIMEOUT, env=None, ignored_signals=(),
-               blocked_signals=(), output_room=0, cwd=None, command=None):
+               blocked_signals=(), output_room=0, arguments=(), nonblocking=(),
+               output_backlog=False, file_size_limit=None,
+               terminal_maps_return_to_line_feed=True, cwd=None, command=None):
     """Runs kokbul once and returns what it wrote and how it ended.
 
     `input` is bytes, or an iterable of byte chunks for large inputs through
-    a pipe. For "pty" input it is typed at the terminal before the program
-    starts (so it must fit the terminal's input queue of a few KiB);
+    a pipe; through a pipe, FIFO or socket it may hold `Pause`s and
+    `AfterOutput`s. For "pty" input it is typed at the terminal before the
+    program starts (so it must fit the terminal's input queue of a few KiB);
     canonical mode hands it out one line per read.
 
     `ignored_signals` and `blocked_signals` are the dispositions the program
-    starts with (normally all default and nothing blocked). `cwd` is the
-    directory it starts in (else this one); `command` replaces the usual
-    emulator and binary.
+    starts with (normally all default and nothing blocked); `arguments` are
+    its command-line arguments.
+
+    `nonblocking` names descriptors (0, 1) whose open file, shared with the
+    program, is made non-blocking before it starts. `output_backlog` (with
+    stdout "pipe" and 1 non-blocking) fills the output pipe with dots before
+    the start and reads it slowly, so the program's writes find it full.
+    `file_size_limit` is the program's RLIMIT_FSIZE in bytes. A terminal
+    that does not map return to line feed passes a typed carriage return
+    through as a byte of the line.
+
+    `cwd` is the directory it starts in (else this one); `command` replaces
+    the usual emulator and binary.
     """
     if not _command_prefix:
         raise RuntimeError("kokbul_run.main() has not been given --binary")
+    if output_backlog and (stdout != "pipe" or 1 not in nonblocking):
+        raise ValueError("an output backlog needs a non-blocking output pipe")
     with tempfile.TemporaryDirectory(prefix="kokbul-e2e-") as scratch:
         return _Run(scratch, stdin, stdout, stderr, input, timeout, env,
-                    ignored_signals, blocked_signals, output_room, cwd,
+                    ignored_signals, blocked_signals, output_room, arguments,
+                    nonblocking, output_backlog, file_size_limit,
+                    terminal_maps_return_to_line_feed, cwd,
                     command or _command_prefix).complete()
 
 
@@ -144,11 +190,19 @@ def _set_nonblocking(descriptor):
     fcntl.fcntl(descriptor, fcntl.F_SETFL, flags | os.O_NONBLOCK)
 
 
-def _make_exact_terminal():
+def _is_nonblocking(descriptor):
+    return bool(fcntl.fcntl(descriptor, fcntl.F_GETFL) & os.O_NONBLOCK)
+
+
+def _make_exact_terminal(maps_return_to_line_feed):
     """A pseudo-terminal whose slave reads typed lines and writes raw bytes."""
     master, slave = os.openpty()
     attributes = termios.tcgetattr(slave)
     iflag, oflag, cflag, lflag = attributes[0:4]
+    if maps_return_to_line_feed:
+        iflag |= termios.ICRNL
+    else:
+        iflag &= ~termios.ICRNL
     oflag &= ~termios.OPOST  # the program's CR LF reaches the master as is
     # No echo, so the master sees only the program's output; no signal keys,
     # so a typed Ctrl+Z is a byte of the line and not a suspend request.
@@ -161,7 +215,9 @@ def _make_exact_terminal():
 
 class _Run:
     def __init__(self, scratch, stdin, stdout, stderr, input, timeout, env,
-                 ignored_signals, blocked_signals, output_room, cwd, command):
+                 ignored_signals, blocked_signals, output_room, arguments,
+                 nonblocking, output_backlog, file_size_limit,
+                 terminal_maps_return_to_line_feed, cwd, command):
         self.deadline = time.monotonic() + timeout
         self.timeout = timeout
         self.child_side = {}  # target descriptor -> our descriptor (None: closed)
@@ -175,17 +231,27 @@ class _Run:
         self.input_writer = None
         self.input_chunks = iter(())
         self.pending = memoryview(b"")
+        self.input_held_until = 0.0
+        self.awaited_output = None
+        self.output_seen = 0  # where the next awaited output is looked for
         self.peak_kib = None
+        self.shared_open_files = {}  # target descriptor -> our duplicate
+        self.slow_reader = None
+        self.slow_reader_resumes = 0.0
 
         if "pty" in (stdin, stdout):
-            self.master, self.slave = _make_exact_terminal()
+            self.master, self.slave = _make_exact_terminal(terminal_maps_return_to_line_feed)
             # Read even when only input is a terminal, so nothing can block.
             self.open_readers[self.master] = (self.stdout_data if stdout == "pty"
                                               else bytearray())
         self._wire_input(stdin, input, scratch)
         self._wire_output(stdout, scratch, output_room)
         self._wire_error(stderr)
-        self._spawn(env, ignored_signals, blocked_signals, cwd, command)
+        self._share_nonblocking(nonblocking)
+        if output_backlog:
+            self._fill_output_pipe()
+        self._spawn(env, ignored_signals, blocked_signals, arguments, file_size_limit, cwd,
+                    command)
 
     # --- wiring -----------------------------------------------------------
 
@@ -200,9 +266,20 @@ class _Run:
         elif kind == "pipe":
             reading, writing = os.pipe()
             self._give(0, reading)
-            self.input_writer = writing
-            self.input_chunks = iter(chunks)
-            _set_nonblocking(writing)
+            self._write_input_to(writing, chunks)
+        elif kind == "fifo":
+            path = os.path.join(scratch, "fifo")
+            os.mkfifo(path)
+            # Opening either end alone would wait for the other.
+            reading = os.open(path, os.O_RDONLY | os.O_NONBLOCK | os.O_CLOEXEC)
+            writing = os.open(path, os.O_WRONLY | os.O_NONBLOCK | os.O_CLOEXEC)
+            os.set_blocking(reading, True)  # the program's end, as a shell opens it
+            self._give(0, reading)
+            self._write_input_to(writing, chunks)
+        elif kind == "socket":
+            ours, theirs = socket.socketpair()
+            self._give(0, theirs.detach())
+            self._write_input_to(ours.detach(), chunks)
         elif kind == "pty":
             self.child_side[0] = self.slave
             typed = b"".join(chunks)
@@ -216,6 +293,11 @@ class _Run:
             self.child_side[0] = None
         else:
             raise ValueError("unknown standard input kind " + kind)
+
+    def _write_input_to(self, writing, chunks):
+        self.input_writer = writing
+        self.input_chunks = iter(chunks)
+        _set_nonblocking(writing)
 
     def _wire_output(self, kind, scratch, room):
         if kind == "file":
@@ -260,7 +342,29 @@ class _Run:
         self.child_side[target] = descriptor
         self.to_close_after_spawn.append(descriptor)
 
-    def _spawn(self, env, ignored_signals, blocked_signals, cwd, command):
+    def _share_nonblocking(self, targets):
+        """Sets O_NONBLOCK on the open files of `targets`, through duplicates
+        kept to look at the flag afterwards."""
+        for target in targets:
+            duplicate = os.dup(self.child_side[target])
+            _set_nonblocking(duplicate)
+            self.shared_open_files[target] = duplicate
+
+    def _fill_output_pipe(self):
+        writing = self.shared_open_files[1]
+        if hasattr(fcntl, "F_SETPIPE_SZ"):
+            fcntl.fcntl(writing, fcntl.F_SETPIPE_SZ, SMALLEST_PIPE_BYTES)
+        while True:
+            try:
+                os.write(writing, b"." * SMALLEST_PIPE_BYTES)
+            except BlockingIOError:
+                break
+        self.slow_reader = next(descriptor for descriptor, data in self.open_readers.items()
+                                if data is self.stdout_data)
+        self.slow_reader_resumes = time.monotonic() + SLOW_READER_START_SECONDS
+
+    def _spawn(self, env, ignored_signals, blocked_signals, arguments, file_size_limit, cwd,
+               command):
         actions = []
         for target in (0, 1, 2):
             source = self.child_side[target]
@@ -268,7 +372,7 @@ class _Run:
                 actions.append((os.POSIX_SPAWN_CLOSE, target))
             else:
                 actions.append((os.POSIX_SPAWN_DUP2, source, target))
-        command = list(command)
+        command = list(command) + list(arguments)
         if cwd is not None:
             command = ["/bin/sh", "-c", 'cd "$1" && shift && exec "$@"', "sh", cwd] + command
         if ignored_signals:
@@ -276,10 +380,18 @@ class _Run:
             numbers = " ".join(str(int(number)) for number in ignored_signals)
             command = ["/bin/sh", "-c", 'trap "" %s; exec "$@"' % numbers, "sh"] + command
         catchable = set(signal.valid_signals()) - {signal.SIGKILL, signal.SIGSTOP}
-        self.pid = self.session = os.posix_spawn(
-            command[0], command, os.environ if env is None else env,
-            file_actions=actions, setsid=True,
-            setsigdef=catchable, setsigmask=set(blocked_signals))
+        # The child inherits the limit; this process has it only while it
+        # starts the child, and writes nothing meanwhile.
+        own_limit = resource.getrlimit(resource.RLIMIT_FSIZE)
+        if file_size_limit is not None:
+            resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, own_limit[1]))
+        try:
+            self.pid = self.session = os.posix_spawn(
+                command[0], command, os.environ if env is None else env,
+                file_actions=actions, setsid=True,
+                setsigdef=catchable, setsigmask=set(blocked_signals))
+        finally:
+            resource.setrlimit(resource.RLIMIT_FSIZE, own_limit)
         for descriptor in self.to_close_after_spawn:
             os.close(descriptor)
         for descriptor in self.open_readers:
@@ -291,6 +403,9 @@ class _Run:
         try:
             status = self._pump_until_exit()
             unread = self._unread_terminal_input()
+            nonblocking_after = {target: _is_nonblocking(duplicate)
+                                 for target, duplicate in self.shared_open_files.items()}
+            self._close_shared_open_files()  # an output pipe's writer among them
             self._drain_readers()
             stdout = self._output_written()
         except BaseException:
@@ -299,7 +414,7 @@ class _Run:
         finally:
             self._close_all()
         return Completed(os.waitstatus_to_exitcode(status), stdout,
-                         bytes(self.stderr_data), unread, self.peak_kib)
+                         bytes(self.stderr_data), unread, self.peak_kib, nonblocking_after)
 
     def _output_written(self):
         if self.stdout_file is not None:
@@ -324,9 +439,12 @@ class _Run:
                 self._close_input_writer()
                 return status
             self._check_deadline("end")
-            writers = [self.input_writer] if self.input_writer is not None else []
-            readable, writable, _ = select.select(list(self.open_readers), writers, [],
-                                                  POLL_SECONDS)
+            writers = ([self.input_writer]
+                       if self.input_writer is not None and not self._input_held() else [])
+            readers = [descriptor for descriptor in self.open_readers
+                       if descriptor != self.slow_reader
+                       or time.monotonic() >= self.slow_reader_resumes]
+            readable, writable, _ = select.select(readers, writers, [], POLL_SECONDS)
             for descriptor in readable:
                 self._read_from(descriptor)
             if writable:
@@ -341,10 +459,24 @@ class _Run:
         except OSError:
             pass
 
+    def _input_held(self):
+        """Whether the input writer waits for a pause or for the program's output."""
+        if self.awaited_output is not None:
+            found = self.stdout_data.find(self.awaited_output, self.output_seen)
+            if found < 0:
+                return True
+            self.output_seen = found + len(self.awaited_output)
+            self.awaited_output = None
+        return time.monotonic() < self.input_held_until
+
     def _read_from(self, descriptor):
         """Appends what can be read; at end of stream the descriptor is closed."""
+        size = READ_CHUNK
+        if descriptor == self.slow_reader:
+            size = SLOW_READ_BYTES
+            self.slow_reader_resumes = time.monotonic() + POLL_SECONDS
         try:
-            data = os.read(descriptor, READ_CHUNK)
+            data = os.read(descriptor, size)
         except BlockingIOError:
             return
         except OSError as error:
@@ -365,6 +497,12 @@ class _Run:
                 chunk = next(self.input_chunks, None)
                 if chunk is None:
                     self._close_input_writer()
+                    return
+                if isinstance(chunk, Pause):
+                    self.input_held_until = time.monotonic() + chunk.seconds
+                    return
+                if isinstance(chunk, AfterOutput):
+                    self.awaited_output = chunk.text
                     return
                 self.pending = memoryview(chunk)
                 continue
@@ -419,8 +557,14 @@ class _Run:
             os.waitpid(self.pid, 0)
             self.pid = None
 
+    def _close_shared_open_files(self):
+        for duplicate in self.shared_open_files.values():
+            os.close(duplicate)
+        self.shared_open_files.clear()
+
     def _close_all(self):
         self._close_input_writer()
+        self._close_shared_open_files()
         if self.sealed_output is not None:
             os.close(self.sealed_output)
         for descriptor in list(self.open_readers):

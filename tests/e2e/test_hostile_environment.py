@@ -1,6 +1,7 @@
 """Runs started with standard descriptors closed, full, broken or empty,
 or with odd signal settings."""
 
+import dataclasses
 import re
 import signal
 import unittest
@@ -24,43 +25,70 @@ def separate(expect):
     return expect(Screen(shared=False))
 
 
+@dataclasses.dataclass(frozen=True)
+class DescriptorCase:
+    name: str
+    stdin: str  # descriptor kinds, as kokbul_run names them
+    stdout: str
+    stderr: str
+    input: bytes
+    expected_stdout: bytes
+    expected_stderr: bytes
+    status: int
+
+
 class HostileDescriptors(unittest.TestCase):
-    # (name, stdin, stdout, stderr, input, expected stdout, stderr, status)
     CASES = [
-        ("closed standard input cannot be read", "closed", "pipe", "pipe", b"",
-         separate(lambda s: s.opening().end()), console_report(6500, b"READ"), 1),
-        ("closed standard output: writes are lost, the run goes on", "pipe", "closed", "pipe",
-         GOOD_RUN, b"", b"", 0),
-        ("closed standard output: a fault is still reported", "pipe", "closed", "pipe",
-         FAULTING_RUN, b"", math_report(6103), 1),
-        ("closed standard error: a normal run", "pipe", "pipe", "closed",
-         GOOD_RUN, separate(linear_run(b"2.000000")), b"", 0),
-        ("closed standard error: a report still ends with status 1", "pipe", "pipe", "closed",
-         FAULTING_RUN, separate(fault_after([LINEAR_PROMPT])), b"", 1),
-        ("full standard output fails the first record", "pipe", "devfull", "pipe",
-         GOOD_RUN, b"", console_report(6422, b"WRITE"), 1),
+        DescriptorCase("closed standard input cannot be read",
+                       stdin="closed", stdout="pipe", stderr="pipe", input=b"",
+                       expected_stdout=separate(lambda s: s.opening().end()),
+                       expected_stderr=console_report(6500, b"READ"), status=1),
+        DescriptorCase("closed standard output: writes are lost, the run goes on",
+                       stdin="pipe", stdout="closed", stderr="pipe", input=GOOD_RUN,
+                       expected_stdout=b"", expected_stderr=b"", status=0),
+        DescriptorCase("closed standard output: a fault is still reported",
+                       stdin="pipe", stdout="closed", stderr="pipe", input=FAULTING_RUN,
+                       expected_stdout=b"", expected_stderr=math_report(6103), status=1),
+        DescriptorCase("closed standard error: a normal run",
+                       stdin="pipe", stdout="pipe", stderr="closed", input=GOOD_RUN,
+                       expected_stdout=separate(linear_run(b"2.000000")),
+                       expected_stderr=b"", status=0),
+        DescriptorCase("closed standard error: a report still ends with status 1",
+                       stdin="pipe", stdout="pipe", stderr="closed", input=FAULTING_RUN,
+                       expected_stdout=separate(fault_after([LINEAR_PROMPT])),
+                       expected_stderr=b"", status=1),
+        DescriptorCase("full standard output fails the first record",
+                       stdin="pipe", stdout="devfull", stderr="pipe", input=GOOD_RUN,
+                       expected_stdout=b"",
+                       expected_stderr=console_report(6422, b"WRITE"), status=1),
         # The pause's shell is killed by SIGPIPE, unseen; the program is not.
-        ("standard output a pipe nobody reads", "pipe", "broken_pipe", "pipe",
-         b"1\n2 -4\necho hi\n", b"", b"", 0),
-        ("a pipe nobody reads: the run still reaches its fault", "pipe", "broken_pipe", "pipe",
-         FAULTING_RUN, b"", math_report(6103), 1),
-        ("empty standard input from the null device", "devnull", "pipe", "pipe", b"",
-         separate(lambda s: s.opening().end()), console_report(6501, b"READ"), 1),
-        ("a directory for standard input cannot be read", "directory", "pipe", "pipe", b"",
-         separate(lambda s: s.opening().end()), console_report(6500, b"READ"), 1),
+        DescriptorCase("standard output a pipe nobody reads",
+                       stdin="pipe", stdout="broken_pipe", stderr="pipe",
+                       input=b"1\n2 -4\necho hi\n",
+                       expected_stdout=b"", expected_stderr=b"", status=0),
+        DescriptorCase("a pipe nobody reads: the run still reaches its fault",
+                       stdin="pipe", stdout="broken_pipe", stderr="pipe", input=FAULTING_RUN,
+                       expected_stdout=b"", expected_stderr=math_report(6103), status=1),
+        DescriptorCase("empty standard input from the null device",
+                       stdin="devnull", stdout="pipe", stderr="pipe", input=b"",
+                       expected_stdout=separate(lambda s: s.opening().end()),
+                       expected_stderr=console_report(6501, b"READ"), status=1),
+        DescriptorCase("a directory for standard input cannot be read",
+                       stdin="directory", stdout="pipe", stderr="pipe", input=b"",
+                       expected_stdout=separate(lambda s: s.opening().end()),
+                       expected_stderr=console_report(6500, b"READ"), status=1),
     ]
 
     def test_cases(self):
-        for name, stdin, stdout, stderr, data, expected_stdout, expected_stderr, status \
-                in self.CASES:
-            if stdout == "devfull" and not kokbul_run.has_full_device():
+        for case in self.CASES:
+            if case.stdout == "devfull" and not kokbul_run.has_full_device():
                 continue
-            with self.subTest(name):
-                run = kokbul_run.run_kokbul(stdin=stdin, stdout=stdout, stderr=stderr,
-                                            input=data)
-                self.assertEqual(run.stdout, expected_stdout)
-                self.assertEqual(run.stderr, expected_stderr)
-                self.assertEqual(run.status, status)
+            with self.subTest(case.name):
+                run = kokbul_run.run_kokbul(stdin=case.stdin, stdout=case.stdout,
+                                            stderr=case.stderr, input=case.input)
+                self.assertEqual(run.stdout, case.expected_stdout)
+                self.assertEqual(run.stderr, case.expected_stderr)
+                self.assertEqual(run.status, case.status)
 
 
 @unittest.skipUnless(kokbul_run.has_sealed_files(), "needs sealed memory files")

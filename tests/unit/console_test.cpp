@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/memory_console_port.h"
+#include "tests/support/console_in_memory.h"
 
 namespace kokbul {
 namespace {
@@ -17,8 +17,8 @@ TEST(Console, OneUnitIsSharedExactlyWhenBothEndsAreCharacterDevices) {
   const SharingCase cases[] = {
       {true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
   for (const SharingCase& sharing : cases) {
-    testing::MemoryConsolePort port(sharing.input_is_device, sharing.output_is_device);
-    Console console(port);
+    testing::ConsoleInMemory memory(sharing.input_is_device, sharing.output_is_device);
+    Console& console = memory.console;
     EXPECT_EQ(console.shared(), sharing.shared);
     EXPECT_EQ(&console.input() == &console.output(), sharing.shared);
     EXPECT_EQ(console.input().terminal, sharing.input_is_device);
@@ -28,14 +28,14 @@ TEST(Console, OneUnitIsSharedExactlyWhenBothEndsAreCharacterDevices) {
 }
 
 TEST(Console, OwedLineEndIsWrittenOnlyWhenOwedAndLeavesTheFlagSet) {
-  testing::MemoryConsolePort port(false, false);
-  Console console(port);
+  testing::ConsoleInMemory memory(false, false);
+  Console& console = memory.console;
   console.write_owed_line_end();
-  EXPECT_EQ(port.output(), "");
+  EXPECT_EQ(memory.port.output(), "");
   console.output().output_line_open = true;
   console.write_owed_line_end();
   console.write_owed_line_end();
-  EXPECT_EQ(port.output(), "\r\n\r\n");
+  EXPECT_EQ(memory.port.output(), "\r\n\r\n");
   EXPECT_TRUE(console.output().output_line_open);
 }
 

@@ -7,10 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/run_time.h"
 #include "solver/quadratic.h"
-#include "tests/support/exit_status.h"
-#include "tests/support/memory_console_port.h"
+#include "tests/support/trapping_arithmetic.h"
 
 namespace kokbul {
 namespace {
@@ -43,8 +41,7 @@ const CubicCase cubic_cases[] = {
 };
 
 TEST(FindCubicRoot, WorkedExamplesBitForBit) {
-  testing::MemoryConsolePort port(false, false);
-  RunTime run_time(port);
+  const testing::TrappingArithmetic arithmetic;
   for (const CubicCase& q : cubic_cases) {
     SCOPED_TRACE(::testing::Message() << q.a << " " << q.b << " " << q.c << " " << q.d);
     SolverState state;
@@ -53,19 +50,19 @@ TEST(FindCubicRoot, WorkedExamplesBitForBit) {
     state.coef_c = q.c;
     state.coef_d = q.d;
     NewtonWork work;
-    state.root1 = find_cubic_root(state.coef_a, state.coef_b, state.coef_c, state.coef_d, work);
+    state.root1 = find_cubic_root(arithmetic, state.coef_a, state.coef_b, state.coef_c, state.coef_d, work);
     EXPECT_EQ(bits(state.root1), bits(q.root));
     EXPECT_EQ(bits(work.newton_x), bits(q.root));
     EXPECT_EQ(work.iterations, q.iterations);
     EXPECT_LE(static_cast<double>(work.newton_step), tolerance);
 
-    deflate_cubic(state);
+    deflate_cubic(arithmetic, state);
     EXPECT_EQ(bits(state.coef_b), bits(q.deflated_b));
     EXPECT_EQ(bits(state.coef_c), bits(q.deflated_c));
     EXPECT_EQ(state.coef_d, q.d);
 
     QuadraticWork quadratic;
-    solve_quadratic(state.coef_a, state.coef_b, state.coef_c, state.root2, state.root3,
+    solve_quadratic(arithmetic, state.coef_a, state.coef_b, state.coef_c, state.root2, state.root3,
                     state.discriminant, quadratic);
     EXPECT_EQ(bits(state.discriminant), bits(q.discriminant));
     if (q.discriminant >= 0.0F) {
@@ -75,19 +72,27 @@ TEST(FindCubicRoot, WorkedExamplesBitForBit) {
   }
 }
 
-TEST(FindCubicRoot, StoresTheWorkValuesOfTheLastIterate) {
-  testing::MemoryConsolePort port(false, false);
-  RunTime run_time(port);
+TEST(FindCubicRoot, AStepOfExactlyTheToleranceStops) {
+  // x³ − x² + t from x = 1, t the single nearest to 1.0E-7: f = t and f' = 1,
+  // and 1 − t is exact in double, so the first step is t itself.
+  const testing::TrappingArithmetic arithmetic;
   NewtonWork work;
-  EXPECT_EQ(find_cubic_root(1.0F, -6.0F, 11.0F, -6.0F, work), 1.0F);
+  EXPECT_EQ(find_cubic_root(arithmetic, 1.0F, -1.0F, 0.0F, 1.0E-7F, work), 1.0F);
+  EXPECT_EQ(work.iterations, 1U);
+  EXPECT_EQ(static_cast<double>(work.newton_step), tolerance);
+}
+
+TEST(FindCubicRoot, StoresTheWorkValuesOfTheLastIterate) {
+  const testing::TrappingArithmetic arithmetic;
+  NewtonWork work;
+  EXPECT_EQ(find_cubic_root(arithmetic, 1.0F, -6.0F, 11.0F, -6.0F, work), 1.0F);
   EXPECT_EQ(work.newton_f, 0.0F);
   EXPECT_EQ(work.newton_df, 2.0F);
   EXPECT_EQ(work.newton_step, 0.0F);
 }
 
 TEST(FindCubicRoot, ReturnsTheIterateBeforeTheLastCorrection) {
-  testing::MemoryConsolePort port(false, false);
-  RunTime run_time(port);
+  const testing::TrappingArithmetic arithmetic;
   struct Case {
     float a, b, c, d;
     std::uint32_t iterations;
@@ -98,7 +103,7 @@ TEST(FindCubicRoot, ReturnsTheIterateBeforeTheLastCorrection) {
                         {1, 0, 0, 0, 39, 2.0348483076304547E-07F}};
   for (const Case& q : cases) {
     NewtonWork work;
-    const float root = find_cubic_root(q.a, q.b, q.c, q.d, work);
+    const float root = find_cubic_root(arithmetic, q.a, q.b, q.c, q.d, work);
     EXPECT_EQ(bits(root), bits(q.root));
     if (q.iterations != 0) {
       EXPECT_EQ(work.iterations, q.iterations);
@@ -109,8 +114,7 @@ TEST(FindCubicRoot, ReturnsTheIterateBeforeTheLastCorrection) {
 // Iterations that can never meet the stop rule still give a real root: the
 // single nearest to the root of the cubic.
 TEST(FindCubicRoot, CyclingAndStallingIterationsFallBackToARealRoot) {
-  testing::MemoryConsolePort port(false, false);
-  RunTime run_time(port);
+  const testing::TrappingArithmetic arithmetic;
   struct Case {
     const char* what;
     float a, b, c, d;
@@ -123,7 +127,7 @@ TEST(FindCubicRoot, CyclingAndStallingIterationsFallBackToARealRoot) {
   for (const Case& q : cases) {
     SCOPED_TRACE(q.what);
     NewtonWork work;
-    const float root = find_cubic_root(q.a, q.b, q.c, q.d, work);
+    const float root = find_cubic_root(arithmetic, q.a, q.b, q.c, q.d, work);
     EXPECT_EQ(bits(root), bits(static_cast<float>(q.exact_root)));
     EXPECT_EQ(bits(work.newton_x), bits(root));
     const double x = root;
@@ -135,10 +139,9 @@ TEST(FindCubicRoot, CyclingAndStallingIterationsFallBackToARealRoot) {
 // root: x goes 1, -1, 1, ... and the point where the cycle begins is
 // returned with f, f' and the step evaluated there.
 TEST(FindCubicRoot, QuadraticWithoutRealRootReturnsWhereTheCycleBegins) {
-  testing::MemoryConsolePort port(false, false);
-  RunTime run_time(port);
+  const testing::TrappingArithmetic arithmetic;
   NewtonWork work;
-  EXPECT_EQ(find_cubic_root(0.0F, 1.0F, 0.0F, 3.0F, work), 1.0F);
+  EXPECT_EQ(find_cubic_root(arithmetic, 0.0F, 1.0F, 0.0F, 3.0F, work), 1.0F);
   EXPECT_EQ(work.newton_x, 1.0F);
   EXPECT_EQ(work.newton_f, 4.0F);
   EXPECT_EQ(work.newton_df, 2.0F);
@@ -148,8 +151,7 @@ TEST(FindCubicRoot, QuadraticWithoutRealRootReturnsWhereTheCycleBegins) {
 // The iterates may wander before they cycle: the first repeated value is
 // where they enter the cycle, not where they started.
 TEST(FindCubicRoot, CycleEntryAfterATail) {
-  testing::MemoryConsolePort port(false, false);
-  RunTime run_time(port);
+  const testing::TrappingArithmetic arithmetic;
   struct Case {
     float b, c, d;
     float entry;
@@ -160,7 +162,7 @@ TEST(FindCubicRoot, CycleEntryAfterATail) {
   };
   for (const Case& q : cases) {
     NewtonWork work;
-    EXPECT_EQ(find_cubic_root(0.0F, q.b, q.c, q.d, work), q.entry);
+    EXPECT_EQ(find_cubic_root(arithmetic, 0.0F, q.b, q.c, q.d, work), q.entry);
     const double x = q.entry;
     EXPECT_EQ(work.newton_f, static_cast<float>((q.c * x + q.b * (x * x)) + q.d));
     EXPECT_EQ(work.newton_df, static_cast<float>((q.b * x) * 2.0 + q.c));
@@ -177,12 +179,11 @@ struct FlatCubic {
 TEST(FindCubicRoot, ZeroDerivativeEverywhereEndsTheRun) {
   const FlatCubic cases[] = {{0.0F, "M6101: MATH\r\n- floating-point error: invalid"},
                              {5.0F, "M6103: MATH\r\n- floating-point error: divide by zero"}};
+  const testing::TrappingArithmetic arithmetic;
   for (const FlatCubic& q : cases) {
-    testing::MemoryConsolePort port(false, false);
-    RunTime run_time(port);
     NewtonWork work;
-    EXPECT_EQ(testing::exit_status_of([&] { find_cubic_root(0.0F, 0.0F, 0.0F, q.d, work); }), 1);
-    EXPECT_EQ(port.error_output(), std::string("\r\nrun-time error ") + q.report + "\r\n");
+    EXPECT_EQ(testing::math_report_of([&] { find_cubic_root(arithmetic, 0.0F, 0.0F, 0.0F, q.d, work); }),
+              q.report);
   }
 }
 
@@ -196,12 +197,11 @@ TEST(FindCubicRoot, FaultsOfTheIterationEndTheRun) {
       {1, -2, 0, 0, "M6101: MATH\r\n- floating-point error: invalid"},
       {1, 3.0E38F, 0, 0, "M6104: MATH\r\n- floating-point error: overflow"},
   };
+  const testing::TrappingArithmetic arithmetic;
   for (const Case& q : cases) {
-    testing::MemoryConsolePort port(false, false);
-    RunTime run_time(port);
     NewtonWork work;
-    EXPECT_EQ(testing::exit_status_of([&] { find_cubic_root(q.a, q.b, q.c, q.d, work); }), 1);
-    EXPECT_EQ(port.error_output(), std::string("\r\nrun-time error ") + q.report + "\r\n");
+    EXPECT_EQ(testing::math_report_of([&] { find_cubic_root(arithmetic, q.a, q.b, q.c, q.d, work); }),
+              q.report);
   }
 }
 

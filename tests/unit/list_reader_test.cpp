@@ -11,8 +11,7 @@
 
 #include "console_io/list_writer.h"
 #include "runtime/error_messages.h"
-#include "runtime/run_time.h"
-#include "tests/support/memory_console_port.h"
+#include "tests/support/console_in_memory.h"
 
 namespace kokbul {
 namespace {
@@ -26,7 +25,7 @@ constexpr int no_failure = 0;
 
 std::string read_report(int number) {
   return "\r\nrun-time error F" + std::to_string(number) + ": READ(CON)\r\n- " +
-         std::string(error_message(number)) + "\r\n";
+         std::string(error_message(static_cast<ErrorNumber>(number))) + "\r\n";
 }
 
 // How the lines reach the program: typed at a terminal shared with output
@@ -52,22 +51,23 @@ const char* name_of(Source source) {
 class ReaderConsole {
  public:
   ReaderConsole(Source source, const std::vector<std::string>& lines)
-      : port_(source == Source::terminal, source == Source::terminal), run_time_(port_) {
+      : memory_(source == Source::terminal, source == Source::terminal) {
     if (source == Source::terminal) {
-      for (const std::string& line : lines) port_.script_read(line + "\n");
+      for (const std::string& line : lines) port().script_read(line + "\n");
       return;
     }
     std::string stream;
     for (const std::string& line : lines)
       stream += line + (source == Source::redirected_lf ? "\n" : "\r\n");
-    port_.script_read(stream);
+    port().script_read(stream);
   }
 
   ReaderConsole(bool input_is_device, bool output_is_device)
-      : port_(input_is_device, output_is_device), run_time_(port_) {}
+      : memory_(input_is_device, output_is_device) {}
 
-  MemoryConsolePort& port() { return port_; }
-  Console& console() { return run_time_.console(); }
+  MemoryConsolePort& port() { return memory_.port; }
+  Console& console() { return memory_.console; }
+  RunTime& run_time() { return memory_.run_time; }
 
   // One input statement for `targets`; false when the program ended in it,
   // with its status kept.
@@ -96,9 +96,9 @@ class ReaderConsole {
 
   // One output statement of a single text item, as the dialogue's prompts are.
   void write_record(const std::string& text) {
-    ListWriter writer(console());
+    ListWriter writer(console(), run_time());
     writer.begin_statement();
-    writer.write_text(text.data(), static_cast<std::int32_t>(text.size()));
+    writer.write_text(text);
     writer.end_statement();
   }
 
@@ -108,7 +108,7 @@ class ReaderConsole {
  private:
   bool run(const std::function<void(ListReader&)>& targets) {
     try {
-      ListReader reader(console());
+      ListReader reader(console(), run_time());
       reader.begin_statement();
       targets(reader);
       reader.end_statement();
@@ -119,8 +119,7 @@ class ReaderConsole {
     }
   }
 
-  MemoryConsolePort port_;
-  RunTime run_time_;
+  testing::ConsoleInMemory memory_;
   int exit_status_ = -1;
 };
 
@@ -329,8 +328,8 @@ TEST(ListReaderChunks, ValuesCrossingRecordBoundaries) {
   const std::size_t record = ConsoleUnit::record_bytes;
   for (const char* line_end : {"\n", "\r\n"}) {
     SCOPED_TRACE(line_end[0] == '\r' ? "CR LF" : "LF");
-    MemoryConsolePort port(false, false);
-    RunTime run_time(port);
+    testing::ConsoleInMemory memory(false, false);
+    MemoryConsolePort& port = memory.port;
     // "1.25" begins two bytes before the first record ends, "-3.5" straddles
     // the second boundary, and a long line of blanks lies between them.
     std::string stream = std::string(record - 2, ' ') + "1.25" + line_end;
@@ -338,7 +337,7 @@ TEST(ListReaderChunks, ValuesCrossingRecordBoundaries) {
     stream +=
         std::string(500, ' ') + "," + std::string(500, ' ') + "6E1" + line_end + "8" + line_end;
     port.script_read(stream);
-    ListReader reader(run_time.console());
+    ListReader reader(memory.console, memory.run_time);
     std::vector<float> targets(3, u);
     reader.begin_statement();
     for (float& target : targets) reader.read_real(target);
@@ -373,15 +372,10 @@ TEST(ListReaderChunks, RestOfALongLineIsDiscardedAcrossRecords) {
 }
 
 TEST(ListReaderChunks, LastLineWithoutLineEnd) {
-  MemoryConsolePort port(false, false);
-  RunTime run_time(port);
-  port.script_read("1 2");
-  ListReader reader(run_time.console());
-  std::vector<float> targets(2, u);
-  reader.begin_statement();
-  for (float& target : targets) reader.read_real(target);
-  reader.end_statement();
-  EXPECT_EQ(targets, (std::vector<float>{1, 2}));
+  ReaderConsole run(false, false);
+  run.port().script_read("1 2");
+  EXPECT_EQ(run.read_reals(2), (std::vector<float>{1, 2}));
+  expect_no_failure(run);
 }
 
 TEST(ListReaderChunks, CtrlZAndLineFeedRedirectedIsDegreeZero) {
@@ -589,7 +583,7 @@ TEST_F(ListReaderConsole, StatementIsRecordedAsAnInputStatement) {
   run.port().script_read("1\n");
   run.write_record(prompt);
   run.read_integer();
-  EXPECT_EQ(installed_run_time().last_statement_kind(), StatementKind::read);
+  EXPECT_EQ(run.run_time().last_statement_kind(), StatementKind::read);
 }
 
 }  // namespace

@@ -7,21 +7,20 @@
 #include <variant>
 #include <vector>
 
-#include "runtime/run_time.h"
-#include "tests/support/memory_console_port.h"
+#include "tests/support/console_in_memory.h"
 
 namespace kokbul {
 namespace {
 
 using Item = std::variant<std::string, float>;
 
-class ListWriterTest : public ::testing::Test {
+class ListWriterRecords : public ::testing::Test {
  protected:
   void write_statement(const std::vector<Item>& items) {
     writer_.begin_statement();
     for (const Item& item : items) {
       if (const auto* text = std::get_if<std::string>(&item)) {
-        writer_.write_text(text->data(), static_cast<std::int32_t>(text->size()));
+        writer_.write_text(*text);
       } else {
         writer_.write_real(std::get<float>(item));
       }
@@ -29,9 +28,9 @@ class ListWriterTest : public ::testing::Test {
     writer_.end_statement();
   }
 
-  testing::MemoryConsolePort port_{false, false};
-  RunTime run_time_{port_};
-  ListWriter writer_{run_time_.console()};
+  testing::ConsoleInMemory memory_{false, false};
+  testing::MemoryConsolePort& port_ = memory_.port;
+  ListWriter writer_{memory_.console, memory_.run_time};
 };
 
 struct RecordCase {
@@ -47,7 +46,7 @@ std::string text_of(std::size_t length) {
   return text;
 }
 
-TEST_F(ListWriterTest, RecordsAsTheScreenShowsThem) {
+TEST_F(ListWriterRecords, RecordsAsTheScreenShowsThem) {
   const std::string prompt81 =
       "Ax^3+Bx^2+Cx+D=0 seklindeki denklemdeki A,B,C ve D degerlerini sirasiyle giriniz:";
   const RecordCase cases[] = {
@@ -88,28 +87,28 @@ TEST_F(ListWriterTest, RecordsAsTheScreenShowsThem) {
     // Every record but the very first has the previous one's line end in front.
     const std::string owed = before == 0 ? "" : "\r\n";
     EXPECT_EQ(port_.output().substr(before), owed + record.shown);
-    EXPECT_TRUE(run_time_.console().output().output_line_open);
+    EXPECT_TRUE(memory_.console.output().output_line_open);
   }
 }
 
-TEST_F(ListWriterTest, EachRecordIsOneWriteAndEachOwedLineEndAnother) {
+TEST_F(ListWriterRecords, EachRecordIsOneWriteAndEachOwedLineEndAnother) {
   write_statement({std::string("first")});
   write_statement({text_of(81)});
   const std::vector<std::string> writes = {"first", "\r\n", text_of(79), "\r\n", text_of(81).substr(79)};
   EXPECT_EQ(port_.output_writes(), writes);
 }
 
-TEST_F(ListWriterTest, TextIsCopiedWhenItIsHandedOver) {
+TEST_F(ListWriterRecords, TextIsCopiedWhenItIsHandedOver) {
   std::string text = "before";
   writer_.begin_statement();
-  writer_.write_text(text.data(), static_cast<std::int32_t>(text.size()));
+  writer_.write_text(text);
   text = "after!";
-  writer_.write_text("x", -5);  // a negative length is an empty text
+  writer_.write_text("");
   writer_.end_statement();
   EXPECT_EQ(port_.output(), "before");
 }
 
-TEST_F(ListWriterTest, InfinityIsShownWithDots) {
+TEST_F(ListWriterRecords, InfinityIsShownWithDots) {
   write_statement({std::numeric_limits<float>::infinity()});
   EXPECT_EQ(port_.output(), blanks(2) + "1#INF........");
 }
@@ -122,21 +121,23 @@ struct WriteFailure {
 TEST(ListWriterFailure, RefusedRecordEndsTheRunAndLeavesTheFlagAsItWas) {
   const WriteFailure failures[] = {
       {WriteOutcome::device_full,
-       "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n"},
+       "\r\nrun-time error F6422: WRITE(CON)\r\n"
+       "- output not stored: device full or file size limit reached\r\n"},
       {WriteOutcome::access_denied,
-       "\r\nrun-time error F6421: WRITE(CON)\r\n- write refused by the system\r\n"},
+       "\r\nrun-time error F6421: WRITE(CON)\r\n"
+       "- output refused: access denied or the file is locked\r\n"},
   };
   for (const WriteFailure& failure : failures) {
-    testing::MemoryConsolePort port(false, false);
-    RunTime run_time(port);
-    ListWriter writer(run_time.console());
+    testing::ConsoleInMemory memory(false, false);
+    testing::MemoryConsolePort& port = memory.port;
+    ListWriter writer(memory.console, memory.run_time);
     writer.begin_statement();
-    writer.write_text("ok", 2);
+    writer.write_text("ok");
     writer.end_statement();
     port.fail_output_writes_from(2, failure.outcome);  // the second record's text
     try {
       writer.begin_statement();
-      writer.write_text("lost", 4);
+      writer.write_text("lost");
       writer.end_statement();
       ADD_FAILURE() << "the statement went on";
     } catch (const testing::ProcessExit& exit) {
@@ -150,15 +151,15 @@ TEST(ListWriterFailure, RefusedRecordEndsTheRunAndLeavesTheFlagAsItWas) {
 }
 
 TEST(ListWriterFailure, OtherFailuresAreIgnoredAndTheStatementGoesOn) {
-  testing::MemoryConsolePort port(false, false);
-  RunTime run_time(port);
-  ListWriter writer(run_time.console());
+  testing::ConsoleInMemory memory(false, false);
+  testing::MemoryConsolePort& port = memory.port;
+  ListWriter writer(memory.console, memory.run_time);
   port.fail_output_writes_from(0, WriteOutcome::ignored_failure);
   writer.begin_statement();
-  writer.write_text(text_of(100).data(), 100);
+  writer.write_text(text_of(100));
   writer.end_statement();
   EXPECT_EQ(port.output_writes().size(), 3U);
-  EXPECT_TRUE(run_time.console().output().output_line_open);
+  EXPECT_TRUE(memory.console.output().output_line_open);
   EXPECT_EQ(port.error_output(), "");
 }
 

@@ -38,7 +38,7 @@ struct IntegerCase {
 void expect_integers(const std::vector<IntegerCase>& cases) {
   for (const IntegerCase& c : cases) {
     const ScannedInteger scanned = NumberScanner::scan_integer(c.text);
-    EXPECT_EQ(scanned.failure, c.failure) << '"' << c.text << '"';
+    EXPECT_EQ(report_number(scanned.failure), c.failure) << '"' << c.text << '"';
     if (c.failure == 0) {
       EXPECT_EQ(scanned.value, c.value) << '"' << c.text << '"';
     }
@@ -171,7 +171,7 @@ TEST(ScanInteger, EveryRadixFillsExactlyThirtyTwoBits) {
     const std::string odd = radix_text(0x9ABCDEF1, radix);
     EXPECT_EQ(NumberScanner::scan_integer(odd).value, static_cast<std::int32_t>(0x9ABCDEF1U)) << odd;
     for (const std::uint64_t over : {all_bits + 1, all_bits + radix - 1, all_bits * radix}) {
-      EXPECT_EQ(NumberScanner::scan_integer(radix_text(over, radix)).failure, too_large) << radix_text(over, radix);
+      EXPECT_EQ(report_number(NumberScanner::scan_integer(radix_text(over, radix)).failure), too_large) << radix_text(over, radix);
     }
   }
 }
@@ -385,7 +385,7 @@ TEST(NarrowToSingle, RangeBoundAndTiesToEven) {
   };
   for (const NarrowCase& c : cases) {
     const NarrowedReal narrowed = NumberScanner::narrow_to_single(c.value);
-    EXPECT_EQ(narrowed.failure, c.failure) << c.value;
+    EXPECT_EQ(report_number(narrowed.failure), c.failure) << c.value;
     if (c.failure == 0) {
       EXPECT_EQ(std::bit_cast<std::uint32_t>(narrowed.value), std::bit_cast<std::uint32_t>(c.single)) << c.value;
     }
@@ -395,18 +395,6 @@ TEST(NarrowToSingle, RangeBoundAndTiesToEven) {
 // A real target receives the scanned value narrowed to single precision;
 // the input statement fails on the overflow flag first, then on characters
 // left over, then on the single-precision range.
-struct RealTarget {
-  float value = 0.0F;
-  int failure = 0;
-};
-
-RealTarget read_real_target(std::string_view text) {
-  const ScannedReal scanned = NumberScanner::scan_real(text);
-  if (scanned.overflow) return {0.0F, real_overflow};
-  if (scanned.left_over) return {0.0F, real_left_over};
-  const NarrowedReal narrowed = NumberScanner::narrow_to_single(scanned.value);
-  return {narrowed.value, narrowed.failure};
-}
 
 TEST(RealTarget, TextsForASinglePrecisionTarget) {
   struct TargetCase {
@@ -461,8 +449,8 @@ TEST(RealTarget, TextsForASinglePrecisionTarget) {
       {"abc", 0.0F, real_left_over},
   };
   for (const TargetCase& c : cases) {
-    const RealTarget target = read_real_target(c.text);
-    EXPECT_EQ(target.failure, c.failure) << '"' << c.text << '"';
+    const NarrowedReal target = NumberScanner::scan_single(c.text);
+    EXPECT_EQ(report_number(target.failure), c.failure) << '"' << c.text << '"';
     if (c.failure == 0) {
       EXPECT_EQ(std::bit_cast<std::uint32_t>(target.value), std::bit_cast<std::uint32_t>(c.value)) << '"' << c.text << '"';
     }
@@ -483,14 +471,14 @@ TEST(NumberScanner, AnyBytesOfAnyLengthAreSafe) {
     }
     const std::string_view text(block.get(), length);
 
-    const int failure = NumberScanner::scan_integer(text).failure;
+    const int failure = report_number(NumberScanner::scan_integer(text).failure);
     EXPECT_TRUE(failure == 0 || failure == too_large || failure == not_an_integer || failure == second_radix_mark ||
                 failure == radix_out_of_range);
     const ScannedReal real = NumberScanner::scan_real(text);
     EXPECT_FALSE(std::isnan(real.value));
     EXPECT_EQ(std::isinf(real.value), real.overflow);
     if (!real.overflow && !real.left_over) {
-      const int narrowed = NumberScanner::narrow_to_single(real.value).failure;
+      const int narrowed = report_number(NumberScanner::narrow_to_single(real.value).failure);
       EXPECT_TRUE(narrowed == 0 || narrowed == beyond_single_range);
     }
   }

@@ -5,9 +5,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "runtime/run_time.h"
-#include "tests/support/exit_status.h"
-#include "tests/support/memory_console_port.h"
+#include "tests/support/trapping_arithmetic.h"
 
 namespace kokbul {
 namespace {
@@ -36,15 +34,14 @@ constexpr QuadraticCase quadratic_cases[] = {
 };
 
 TEST(SolveQuadratic, WorkedExamplesBitForBit) {
-  testing::MemoryConsolePort port(false, false);
-  RunTime run_time(port);
+  const testing::TrappingArithmetic arithmetic;
   for (const QuadraticCase& q : quadratic_cases) {
     SCOPED_TRACE(::testing::Message() << q.a << " " << q.b << " " << q.c);
     QuadraticWork work;
     float first = 99.0F;
     float second = 99.0F;
     float discriminant = 99.0F;
-    solve_quadratic(q.a, q.b, q.c, first, second, discriminant, work);
+    solve_quadratic(arithmetic, q.a, q.b, q.c, first, second, discriminant, work);
     EXPECT_EQ(bits(discriminant), bits(q.discriminant));
     EXPECT_EQ(bits(work.sqrt_discriminant), bits(q.sqrt_discriminant));
     EXPECT_EQ(bits(first), bits(q.first_root));
@@ -53,13 +50,12 @@ TEST(SolveQuadratic, WorkedExamplesBitForBit) {
 }
 
 TEST(SolveQuadratic, NegativeDiscriminantLeavesRootsAndSquareRootAsTheyWere) {
-  testing::MemoryConsolePort port(false, false);
-  RunTime run_time(port);
+  const testing::TrappingArithmetic arithmetic;
   QuadraticWork work{5.0F};
   float first = 6.0F;
   float second = 7.0F;
   float discriminant = 0.0F;
-  solve_quadratic(1.0F, 0.0F, 1.0F, first, second, discriminant, work);
+  solve_quadratic(arithmetic, 1.0F, 0.0F, 1.0F, first, second, discriminant, work);
   EXPECT_EQ(discriminant, -4.0F);
   EXPECT_EQ(work.sqrt_discriminant, 5.0F);
   EXPECT_EQ(first, 6.0F);
@@ -78,18 +74,17 @@ TEST(SolveQuadratic, FaultsEndTheRunWithTheirMathReport) {
       {0.0F, 1.0F, 1.0F, "M6101: MATH\r\n- floating-point error: invalid"},
       {1.0F, 1.0E20F, 1.0F, "M6104: MATH\r\n- floating-point error: overflow"},
   };
+  const testing::TrappingArithmetic arithmetic;
   for (const QuadraticFault& fault : faults) {
-    testing::MemoryConsolePort port(false, false);
-    RunTime run_time(port);
     QuadraticWork work;
     float first = 0.0F;
     float second = 0.0F;
     float discriminant = 0.0F;
-    EXPECT_EQ(testing::exit_status_of([&] {
-                solve_quadratic(fault.a, fault.b, fault.c, first, second, discriminant, work);
+    EXPECT_EQ(testing::math_report_of([&] {
+                solve_quadratic(arithmetic, fault.a, fault.b, fault.c, first, second, discriminant,
+                                work);
               }),
-              1);
-    EXPECT_EQ(port.error_output(), std::string("\r\nrun-time error ") + fault.report + "\r\n");
+              fault.report);
   }
 }
 

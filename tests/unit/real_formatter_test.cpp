@@ -34,7 +34,7 @@ void expect_texts(const FormatCase (&cases)[count]) {
   expect_texts(cases, count);
 }
 
-TEST(RealFormatterTest, FixedFormFromOneToBelowTenMillion) {
+TEST(RealFormatter, FixedFormFromOneToBelowTenMillion) {
   const FormatCase cases[] = {
       {"two", 2.0F, "2.000000"},
       {"minus two", -2.0F, "-2.000000"},
@@ -50,7 +50,7 @@ TEST(RealFormatterTest, FixedFormFromOneToBelowTenMillion) {
   expect_texts(cases);
 }
 
-TEST(RealFormatterTest, ExponentFormBelowOneAndFromTenMillion) {
+TEST(RealFormatter, ExponentFormBelowOneAndFromTenMillion) {
   const FormatCase cases[] = {
       {"minus one half", -0.5F, "-5.000000E-01"},
       {"one third", 1.0F / 3.0F, "3.333333E-01"},
@@ -65,7 +65,7 @@ TEST(RealFormatterTest, ExponentFormBelowOneAndFromTenMillion) {
   expect_texts(cases);
 }
 
-TEST(RealFormatterTest, ZeroOfEitherSignShowsNoSign) {
+TEST(RealFormatter, ZeroOfEitherSignShowsNoSign) {
   const FormatCase cases[] = {
       {"zero", 0.0F, "0.000000E+00"},
       {"negative zero", -0.0F, "0.000000E+00"},
@@ -75,7 +75,7 @@ TEST(RealFormatterTest, ZeroOfEitherSignShowsNoSign) {
 
 // The 8th of the 17 digits decides, 5 up and 4 down: a tie goes up, not to
 // even, and the carry runs through nines.
-TEST(RealFormatterTest, SevenDigitRoundingGoesHalfUpAndCarries) {
+TEST(RealFormatter, SevenDigitRoundingGoesHalfUpAndCarries) {
   const FormatCase cases[] = {
       {"tie in the fixed form, 7th digit even", 4194304.5F, "4194305.000000"},
       {"tie in the exponent form, 7th digit even", 10000005.0F, "1.000001E+07"},
@@ -90,7 +90,7 @@ TEST(RealFormatterTest, SevenDigitRoundingGoesHalfUpAndCarries) {
   expect_texts(cases);
 }
 
-TEST(RealFormatterTest, SubnormalsKeepSevenDigits) {
+TEST(RealFormatter, SubnormalsKeepSevenDigits) {
   const FormatCase cases[] = {
       {"smallest subnormal", std::numeric_limits<float>::denorm_min(), "1.401298E-45"},
       {"negative smallest subnormal", -std::numeric_limits<float>::denorm_min(), "-1.401298E-45"},
@@ -104,7 +104,7 @@ TEST(RealFormatterTest, SubnormalsKeepSevenDigits) {
 
 // The sign and the payload never show, except that they tell the NaN of an
 // invalid operation from the other quiet ones.
-TEST(RealFormatterTest, InfinitiesAndNaNsFillThirteenColumns) {
+TEST(RealFormatter, InfinitiesAndNaNsFillThirteenColumns) {
   const FormatCase cases[] = {
       {"positive infinity", from_bits(0x7F80'0000), "1#INF........"},
       {"negative infinity", from_bits(0xFF80'0000), "1#INF........"},
@@ -129,7 +129,7 @@ struct DigitsCase {
 // No single-precision value has 4999999999 as its digits 8 to 17 with an
 // 18th digit of 5 or more, so the two roundings never differ in a display
 // text; the 17-digit rounding is checked here on its own.
-TEST(SeventeenDigitsTest, EighteenthDigitDecidesOnTheExactValue) {
+TEST(SeventeenDigits, EighteenthDigitDecidesOnTheExactValue) {
   const DigitsCase cases[] = {
       {"2^-25 ends in an exact 5: up, not to even", 1, -25, 29802322387695313, -7},
       {"0.1: 18th digit 9", 0xCC'CCCD, -27, 10000000149011612, 0},
@@ -138,6 +138,9 @@ TEST(SeventeenDigitsTest, EighteenthDigitDecidesOnTheExactValue) {
       {"largest finite", 0xFF'FFFF, 104, 34028234663852886, 39},
       {"smallest subnormal", 1, -149, 14012984643248171, -44},
       {"exact power of ten", 0x98'9680, 0, 10000000000000000, 8},
+      // 10 + 2^-16 = 10.0000152587890625: an 18th digit of exactly 5, with
+      // nothing behind it, still rounds up.
+      {"18 digits, the last a 5: up", 0xA0'0010, -20, 10000015258789063, 2},
   };
   for (const DigitsCase& c : cases) {
     const detail::DecimalDigits digits =

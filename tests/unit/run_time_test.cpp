@@ -6,14 +6,13 @@
 #include <string>
 
 #include "runtime/floating_point.h"
+#include "tests/support/console_in_memory.h"
 #include "tests/support/exit_status.h"
-#include "tests/support/memory_console_port.h"
 
 namespace kokbul {
 namespace {
 
-using testing::MemoryConsolePort;
-
+using testing::ConsoleInMemory;
 using testing::exit_status_of;
 
 struct ReportCase {
@@ -29,53 +28,66 @@ class ReportFrame : public ::testing::TestWithParam<ReportCase> {};
 
 TEST_P(ReportFrame, IsWrittenToStandardErrorAndEndsWithStatusOne) {
   const ReportCase& report = GetParam();
-  MemoryConsolePort port(false, false);
-  RunTime run_time(port);
-  EXPECT_EQ(exit_status_of([&] { raise_runtime_error(report.number, report.kind); }), 1);
-  EXPECT_EQ(port.error_output(), report.expected);
-  EXPECT_EQ(port.output(), "");
+  ConsoleInMemory memory(false, false);
+  EXPECT_EQ(exit_status_of([&] {
+              memory.run_time.raise_runtime_error(static_cast<ErrorNumber>(report.number), report.kind);
+            }),
+            1);
+  EXPECT_EQ(memory.port.error_output(), report.expected);
+  EXPECT_EQ(memory.port.output(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ReportFrame,
     ::testing::Values(
         ReportCase{"Read", 6101, StatementKind::read,
-                   "\r\nrun-time error F6101: READ(CON)\r\n- invalid integer\r\n"},
+                   "\r\nrun-time error F6101: READ(CON)\r\n"
+                   "- not a valid integer: expected digits with an optional sign\r\n"},
         ReportCase{"Write", 6422, StatementKind::write,
-                   "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n"},
+                   "\r\nrun-time error F6422: WRITE(CON)\r\n"
+                   "- output not stored: device full or file size limit reached\r\n"},
         ReportCase{"Bare", 6700, StatementKind::bare,
-                   "\r\nrun-time error F6700\r\n- not enough memory for the console\r\n"},
+                   "\r\nrun-time error F6700\r\n- not enough memory to start the console\r\n"},
         // An unknown number has no message: the unit line closes at once.
         ReportCase{"EmptyMessage", 6999, StatementKind::read,
                    "\r\nrun-time error F6999: READ(CON)\r\n\r\n"},
         // OPEN records no unit name, so none has been recorded yet.
         ReportCase{"OpenNamesNoUnit", 6501, StatementKind::open,
-                   "\r\nrun-time error F6501: OPEN()\r\n- end of input\r\n"},
+                   "\r\nrun-time error F6501: OPEN()\r\n"
+                   "- end of input: more input was expected\r\n"},
         ReportCase{"Unnamed", 6501, StatementKind::unnamed,
-                   "\r\nrun-time error F6501: (CON)\r\n- end of input\r\n"},
+                   "\r\nrun-time error F6501: (CON)\r\n"
+                   "- end of input: more input was expected\r\n"},
         ReportCase{"Debug", 6501, StatementKind::debug,
-                   "\r\nrun-time error F6501: $DEBUG\r\n- end of input\r\n"},
+                   "\r\nrun-time error F6501: $DEBUG\r\n"
+                   "- end of input: more input was expected\r\n"},
         ReportCase{"Allocate", 6501, StatementKind::allocate,
-                   "\r\nrun-time error F6501: ALLOCATE\r\n- end of input\r\n"},
+                   "\r\nrun-time error F6501: ALLOCATE\r\n"
+                   "- end of input: more input was expected\r\n"},
         ReportCase{"Deallocate", 6501, StatementKind::deallocate,
-                   "\r\nrun-time error F6501: DEALLOCATE\r\n- end of input\r\n"},
+                   "\r\nrun-time error F6501: DEALLOCATE\r\n"
+                   "- end of input: more input was expected\r\n"},
         ReportCase{"Beginthread", 6501, StatementKind::beginthread,
-                   "\r\nrun-time error F6501: BEGINTHREAD\r\n- end of input\r\n"}),
-    [](const ::testing::TestParamInfo<ReportCase>& info) { return info.param.name; });
+                   "\r\nrun-time error F6501: BEGINTHREAD\r\n"
+                   "- end of input: more input was expected\r\n"}),
+    [](const ::testing::TestParamInfo<ReportCase>& report) { return report.param.name; });
 
 TEST(ReportFrame, EmptyMessageOfAKindThatEndsItsOwnLine) {
-  MemoryConsolePort port(false, false);
-  RunTime run_time(port);
-  EXPECT_EQ(exit_status_of([] { write_error_report(6101, "", StatementKind::math); }), 1);
-  EXPECT_EQ(port.error_output(), "\r\nrun-time error M6101: MATH\r\n- \r\n");
+  ConsoleInMemory memory(false, false);
+  EXPECT_EQ(exit_status_of([&] { memory.run_time.write_error_report(6101, "", StatementKind::math); }), 1);
+  EXPECT_EQ(memory.port.error_output(), "\r\nrun-time error M6101: MATH\r\n- \r\n");
 }
 
 TEST(ReportFrame, KindsEndingTheirOwnLineNeverShowARecordedUnit) {
-  MemoryConsolePort port(false, false);
-  RunTime run_time(port);
-  run_time.record_unit_name(console_unit_name);
-  EXPECT_EQ(exit_status_of([] { raise_runtime_error(6103, StatementKind::bare); }), 1);
-  EXPECT_EQ(port.error_output(), "\r\nrun-time error F6103\r\n- invalid real\r\n");
+  ConsoleInMemory memory(false, false);
+  memory.run_time.record_unit_name(console_unit_name);
+  EXPECT_EQ(exit_status_of([&] {
+              memory.run_time.raise_runtime_error(ErrorNumber::invalid_real, StatementKind::bare);
+            }),
+            1);
+  EXPECT_EQ(memory.port.error_output(), "\r\nrun-time error F6103\r\n"
+                                        "- not a valid real number: expected digits with an "
+                                        "optional point and exponent\r\n");
 }
 
 struct FaultCase {
@@ -90,61 +102,68 @@ TEST(FloatingPointFault, DivisionEndsTheRunWithItsMathReport) {
       {-0.0, 0.0, "\r\nrun-time error M6101: MATH\r\n- floating-point error: invalid\r\n"},
   };
   for (const FaultCase& fault : cases) {
-    MemoryConsolePort port(false, false);
-    RunTime run_time(port);
-    EXPECT_EQ(exit_status_of([&] { checked_quotient(fault.dividend, fault.divisor); }), 1);
-    EXPECT_EQ(port.error_output(), fault.expected);
+    ConsoleInMemory memory(false, false);
+    EXPECT_EQ(exit_status_of([&] {
+                memory.run_time.arithmetic().checked_quotient(fault.dividend, fault.divisor);
+              }),
+              1);
+    EXPECT_EQ(memory.port.error_output(), fault.expected);
   }
 }
 
 TEST(FloatingPointFault, StoringBeyondSinglePrecisionIsAnOverflow) {
-  MemoryConsolePort port(false, false);
-  RunTime run_time(port);
-  EXPECT_EQ(exit_status_of([] { store_single(1.0E38 / 1.0E-10); }), 1);
-  EXPECT_EQ(port.error_output(),
+  ConsoleInMemory memory(false, false);
+  EXPECT_EQ(exit_status_of([&] { memory.run_time.arithmetic().store_single(1.0E38 / 1.0E-10); }), 1);
+  EXPECT_EQ(memory.port.error_output(),
             "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n");
 }
 
 TEST(FloatingPointFault, ValuesThatRoundIntoRangeOrUnderflowPassSilently) {
-  MemoryConsolePort port(false, false);
-  RunTime run_time(port);
+  ConsoleInMemory memory(false, false);
+  const CheckedArithmetic& arithmetic = memory.run_time.arithmetic();
   // Just above the largest single, but rounding down to it.
-  EXPECT_EQ(store_single(3.4028235677973362E38), 3.4028234663852886E38F);
-  EXPECT_EQ(store_single(1.0E-50), 0.0F);
-  EXPECT_EQ(store_single(1.0E-40), static_cast<float>(1.0E-40));
-  EXPECT_EQ(port.error_output(), "");
+  EXPECT_EQ(arithmetic.store_single(3.4028235677973362E38), 3.4028234663852886E38F);
+  EXPECT_EQ(arithmetic.store_single(1.0E-50), 0.0F);
+  EXPECT_EQ(arithmetic.store_single(1.0E-40), static_cast<float>(1.0E-40));
+  EXPECT_EQ(memory.port.error_output(), "");
 }
 
 TEST(EndingSequence, WritesTheOwedLineEndToStandardOutput) {
-  MemoryConsolePort port(false, false);
-  RunTime run_time(port);
-  run_time.console().output().output_line_open = true;
-  EXPECT_EQ(exit_status_of([&] { run_time.end_program(0); }), 0);
-  EXPECT_EQ(port.output(), "\r\n");
+  ConsoleInMemory memory(false, false);
+  memory.console.output().output_line_open = true;
+  EXPECT_EQ(exit_status_of([&] { memory.run_time.end_program(0); }), 0);
+  EXPECT_EQ(memory.port.output(), "\r\n");
 }
 
 TEST(EndingSequence, ReportAfterAnErrorKeepsTheOwedLineEndAfterIt) {
-  MemoryConsolePort port(false, false);
-  RunTime run_time(port);
-  run_time.console().output().output_line_open = true;
-  EXPECT_EQ(exit_status_of([] { raise_runtime_error(6501, StatementKind::read); }), 1);
-  EXPECT_EQ(port.output(), "\r\n");
-  EXPECT_EQ(port.error_output(), "\r\nrun-time error F6501: READ(CON)\r\n- end of input\r\n");
+  ConsoleInMemory memory(false, false);
+  memory.console.output().output_line_open = true;
+  EXPECT_EQ(exit_status_of([&] {
+              memory.run_time.raise_runtime_error(ErrorNumber::end_of_input, StatementKind::read);
+            }),
+            1);
+  EXPECT_EQ(memory.port.output(), "\r\n");
+  EXPECT_EQ(memory.port.error_output(), "\r\nrun-time error F6501: READ(CON)\r\n"
+                                        "- end of input: more input was expected\r\n");
 }
 
 TEST(EndingSequence, ReportDuringTheEndingIsWrittenButNeitherEndsAgainNorChangesTheStatus) {
-  MemoryConsolePort port(false, false);
-  RunTime run_time(port);
-  run_time.console().output().output_line_open = true;
+  ConsoleInMemory memory(false, false);
+  RunTime& run_time = memory.run_time;
+  memory.console.output().output_line_open = true;
   EXPECT_EQ(exit_status_of([&] { run_time.end_program(0); }), 0);
   ASSERT_TRUE(run_time.ending_in_progress());
-  write_error_report(6104, "floating-point error: overflow", StatementKind::math);  // returns
+  run_time.write_error_report(6104, "floating-point error: overflow", StatementKind::math);  // returns
   // The failing ending step is given up, with the status chosen first.
-  EXPECT_EQ(exit_status_of([] { raise_runtime_error(6422, StatementKind::write); }), 0);
-  EXPECT_EQ(port.output(), "\r\n");  // one line end only
-  EXPECT_EQ(port.error_output(),
+  EXPECT_EQ(exit_status_of([&] {
+              run_time.raise_runtime_error(ErrorNumber::device_full, StatementKind::write);
+            }),
+            0);
+  EXPECT_EQ(memory.port.output(), "\r\n");  // one line end only
+  EXPECT_EQ(memory.port.error_output(),
             "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"
-            "\r\nrun-time error F6422: WRITE(CON)\r\n- no space left on device\r\n");
+            "\r\nrun-time error F6422: WRITE(CON)\r\n"
+            "- output not stored: device full or file size limit reached\r\n");
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+# What `cmake --install` puts in place: the program, its manual pages and its
+# documents; nothing of the tests, benchmarks or the core library.
+include(GNUInstallDirs)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(kokbul_documents README.md LICENSE CHANGELOG.md)
+
+if(EMSCRIPTEN)
+  # The web page is served from its build folder; nothing is installed.
+  return()
+endif()
+
+if(WIN32)
+  # A Windows user unpacks one folder: the program beside its documents.
+  install(TARGETS kokbul RUNTIME DESTINATION .)
+  install(FILES ${kokbul_documents} DESTINATION .)
+  return()
+endif()
+
+install(TARGETS kokbul RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${kokbul_documents} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Manual pages are installed compressed as man-db expects them, without a
+# name or time stamp in the gzip header so that every build is the same.
+find_program(KOKBUL_GZIP gzip REQUIRED)
+set(kokbul_compressed_pages)
+foreach(page kokbul.1 tr/kokbul.1)
+  set(compressed ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.gz)
+  cmake_path(GET compressed PARENT_PATH compressed_dir)
+  add_custom_command(
+    OUTPUT ${compressed}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${compressed_dir}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/man/${page} ${compressed_dir}
+    COMMAND ${KOKBUL_GZIP} -9nf ${compressed_dir}/kokbul.1
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/man/${page}
+    VERBATIM)
+  list(APPEND kokbul_compressed_pages ${compressed})
+endforeach()
+add_custom_target(kokbul_manual_pages ALL DEPENDS ${kokbul_compressed_pages})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/kokbul.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/tr/kokbul.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/tr/man1)

@@ -1,0 +1,95 @@
+#include "platform/system_console_port.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+// The program's console lives in JavaScript, in `Module.kokbulHost`: the web
+// page's terminal, or for tests under node the node host. Both speak bytes,
+// so nothing here translates anything.
+
+// The bodies are JavaScript, which the C++ formatter would break.
+// clang-format off
+
+// Waits for input without blocking the page: Asyncify unwinds the program's
+// stack while the host waits for the next typed line and rewinds it when the
+// line comes. The byte count (0 at end of input), or -1 for a failed read.
+EM_ASYNC_JS(int, kokbul_read_input, (char* into, std::size_t capacity), {
+  const bytes = await Module.kokbulHost.readInput(capacity >>> 0);
+  if (bytes === null) return -1;
+  HEAPU8.set(bytes, into);
+  return bytes.length;
+});
+
+// The bytes are copied: the host may still hold them when the program has
+// reused its buffer.
+EM_JS(int, kokbul_write_output, (const char* bytes, std::size_t length), {
+  return Module.kokbulHost.writeOutput(HEAPU8.slice(bytes, bytes + (length >>> 0)));
+});
+
+EM_JS(void, kokbul_write_error, (const char* bytes, std::size_t length), {
+  Module.kokbulHost.writeError(HEAPU8.slice(bytes, bytes + (length >>> 0)));
+});
+
+EM_JS(int, kokbul_is_character_device, (int descriptor), {
+  return Module.kokbulHost.isCharacterDevice(descriptor) ? 1 : 0;
+});
+
+EM_JS(void, kokbul_run_command, (const char* line, std::size_t length), {
+  Module.kokbulHost.runCommand(HEAPU8.slice(line, line + (length >>> 0)));
+});
+
+// clang-format on
+
+namespace kokbul {
+namespace {
+
+constexpr int input_descriptor = 0;
+constexpr int output_descriptor = 1;
+
+// The host's answers to a write, in this order.
+constexpr WriteOutcome write_outcomes[] = {WriteOutcome::written, WriteOutcome::device_full,
+                                           WriteOutcome::access_denied,
+                                           WriteOutcome::ignored_failure};
+
+class BrowserConsolePort final : public ConsolePort {
+ public:
+  long read_input(char* into, std::size_t capacity) override {
+    return kokbul_read_input(into, capacity);
+  }
+
+  WriteOutcome write_output(const char* bytes, std::size_t length) override {
+    const auto answer = static_cast<std::size_t>(kokbul_write_output(bytes, length));
+    return answer < std::size(write_outcomes) ? write_outcomes[answer]
+                                              : WriteOutcome::ignored_failure;
+  }
+
+  void write_error(const char* bytes, std::size_t length) override {
+    kokbul_write_error(bytes, length);
+  }
+
+  bool input_is_character_device() override {
+    return kokbul_is_character_device(input_descriptor) != 0;
+  }
+
+  bool output_is_character_device() override {
+    return kokbul_is_character_device(output_descriptor) != 0;
+  }
+
+  void run_command(const char* line) override { kokbul_run_command(line, std::strlen(line)); }
+
+  // exit rather than a return from main: once a read has unwound the stack,
+  // only an exit reaches the page's onExit with the status.
+  [[noreturn]] void exit_process(int status) override { std::exit(status); }
+};
+
+}  // namespace
+
+ConsolePort& system_console_port() {
+  static BrowserConsolePort port;
+  return port;
+}
+
+}  // namespace kokbul

@@ -1,0 +1,63 @@
+// The console of the WebAssembly build when node runs it, as the tests do:
+// descriptors 0, 1 and 2 of the node process, read and written synchronously
+// so that every byte goes out in the program's order and nothing waits in a
+// stream buffer at the exit. Linked in front of the program (--pre-js).
+Module['kokbulHost'] = (() => {
+  const fs = require('fs');
+  const childProcess = require('child_process');
+
+  // The answers browser_console_port.cpp knows, in its order.
+  const WRITTEN = 0, DEVICE_FULL = 1, ACCESS_DENIED = 2, IGNORED_FAILURE = 3;
+  const outcomeOfError = {
+    ENOSPC: DEVICE_FULL, EDQUOT: DEVICE_FULL, EFBIG: DEVICE_FULL,
+    EACCES: ACCESS_DENIED, EPERM: ACCESS_DENIED,
+  };
+
+  const pause = new Int32Array(new SharedArrayBuffer(4));
+  const sleep = (milliseconds) => new Promise((done) => setTimeout(done, milliseconds));
+
+  // A descriptor handed over in non-blocking mode is waited on, not failed.
+  function writeAll(descriptor, bytes) {
+    let offset = 0;
+    while (offset < bytes.length) {
+      try {
+        offset += fs.writeSync(descriptor, bytes, offset, bytes.length - offset);
+      } catch (error) {
+        if (error.code !== 'EAGAIN') return outcomeOfError[error.code] ?? IGNORED_FAILURE;
+        Atomics.wait(pause, 0, 0, 1);
+      }
+    }
+    return WRITTEN;
+  }
+
+  return {
+    async readInput(capacity) {
+      const into = new Uint8Array(capacity);
+      for (;;) {
+        try {
+          return into.subarray(0, fs.readSync(0, into, 0, capacity, null));
+        } catch (error) {
+          if (error.code !== 'EAGAIN') return null;
+          await sleep(1);
+        }
+      }
+    },
+    writeOutput: (bytes) => writeAll(1, bytes),
+    writeError(bytes) { writeAll(2, bytes); },
+    isCharacterDevice(descriptor) {
+      try {
+        return fs.fstatSync(descriptor).isCharacterDevice();
+      } catch (error) {
+        return false;
+      }
+    },
+    // Node has a shell, so the pause's line runs as on POSIX: /bin/sh named
+    // by its full path, the descriptors, environment and directory inherited.
+    // node passes arguments as UTF-8, so other bytes of a line do not reach
+    // the shell as typed.
+    runCommand(line) {
+      childProcess.spawnSync('/bin/sh', ['-c', Buffer.from(line).toString()],
+                             { stdio: 'inherit' });
+    },
+  };
+})();

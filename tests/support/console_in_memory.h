@@ -1,0 +1,20 @@
+#pragma once
+
+#include "console_io/console.h"
+#include "runtime/run_time.h"
+#include "tests/support/memory_console_port.h"
+
+namespace kokbul::testing {
+
+// A port in memory with the run-time and the console on it, wired as the
+// program wires the real ones.
+struct ConsoleInMemory {
+  ConsoleInMemory(bool input_is_device, bool output_is_device)
+      : port(input_is_device, output_is_device) {}
+
+  MemoryConsolePort port;
+  RunTime run_time{port};
+  Console console{port, run_time};
+};
+
+}  // namespace kokbul::testing
