@@ -10,6 +10,7 @@
 #include <compare>
 #include <concepts>
 #include <cstdint>
+#include <type_traits>
 
 namespace kokbul::detail {
 
@@ -19,8 +20,15 @@ namespace kokbul::detail {
 class PortableUint128 {
  public:
   constexpr PortableUint128() = default;
-  // Widening, as from any smaller unsigned integer.
-  constexpr PortableUint128(std::uint64_t low) : low_(low) {}  // NOLINT(google-explicit-constructor)
+  // From any integer, as the built-in type converts: a negative value wraps
+  // modulo 2^128, its sign filling the high half.
+  template <std::integral T>
+  constexpr PortableUint128(T value)  // NOLINT(google-explicit-constructor)
+      : low_(static_cast<std::uint64_t>(value)) {
+    if constexpr (std::is_signed_v<T>) {
+      if (value < 0) high_ = ~std::uint64_t{0};
+    }
+  }
 
   template <std::integral T>
   explicit constexpr operator T() const {

@@ -72,6 +72,13 @@ TEST(PortableUint128, ShiftsAndNarrowingMatchTheBuiltInType) {
   }
 }
 
+TEST(PortableUint128, ConvertsIntegersAsTheBuiltInTypeDoes) {
+  EXPECT_EQ(native(PortableUint128(-1)), static_cast<Native>(-1));
+  EXPECT_EQ(native(PortableUint128(-7) + 7), Native{0});
+  EXPECT_EQ(native(PortableUint128(0x7FFF)), Native{0x7FFF});
+  EXPECT_EQ(native(PortableUint128(std::uint32_t{0xFFFFFFFF})), Native{0xFFFFFFFF});
+}
+
 TEST(ByteSwap, ReversesTheEightBytes) {
   EXPECT_EQ(byte_swap(0x0102030405060708), 0x0807060504030201u);
   EXPECT_EQ(byte_swap(0xFF), 0xFF00000000000000u);
