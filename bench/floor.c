@@ -11,7 +11,7 @@ enum step_kind { ignore_signal, test_device, read_input, write_bytes, finish };
 struct step {
   enum step_kind kind;
   int descriptor; /* for `ignore_signal`: the signal; for `finish`: the exit status */
-  const char *bytes;
+  const char* bytes;
   unsigned long length; /* for `read_input`: the capacity asked for */
 };
 
@@ -21,7 +21,7 @@ struct step {
 static char input[4096];
 
 int main(void) {
-  for (const struct step *step = steps;; ++step) {
+  for (const struct step* step = steps;; ++step) {
     switch (step->kind) {
       case ignore_signal:
         signal(step->descriptor, SIG_IGN);

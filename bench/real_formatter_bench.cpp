@@ -17,8 +17,7 @@ constexpr float mixed_values[] = {
     // whole numbers
     1.0F, 2.0F, -3.0F, 10.0F, 42.0F, 1234567.0F, -1234567.0F, 9999999.0F, 16777215.0F, 1.0E7F,
     // fractions
-    0.1F, 1.0F / 3.0F, -0.5F, 123.4F, 123456.7F, 2.718282F, -3.5F, 0.99999994F, 8388607.5F,
-    0.0F,
+    0.1F, 1.0F / 3.0F, -0.5F, 123.4F, 123456.7F, 2.718282F, -3.5F, 0.99999994F, 8388607.5F, 0.0F,
     // tiny
     1.0E-5F, 3.3E-12F, -7.25E-20F, 1.5E-30F, std::numeric_limits<float>::min(),
     // huge
@@ -42,7 +41,8 @@ void snprintf_exponent_form(benchmark::State& state) {
   char text[32];
   for (auto _ : state) {
     for (const float value : mixed_values) {
-      benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.6E", static_cast<double>(value)));
+      benchmark::DoNotOptimize(
+          std::snprintf(text, sizeof text, "%.6E", static_cast<double>(value)));
       benchmark::ClobberMemory();
     }
   }

@@ -66,7 +66,8 @@ inline bool eight_digits(const char* text, std::uint64_t& value) {
   chunk -= 0x3030303030303030;
   chunk = chunk * 10 + (chunk >> 8);
   chunk = (((chunk & 0x000000FF000000FF) * 0x000F424000000064) +
-           (((chunk >> 16) & 0x000000FF000000FF) * 0x0000271000000001)) >> 32;
+           (((chunk >> 16) & 0x000000FF000000FF) * 0x0000271000000001)) >>
+          32;
   value = chunk;
   return true;
 }
@@ -132,7 +133,9 @@ class DigitStore {
   uint128 mantissa(std::int64_t& exponent) const {
     if (count_ <= head_digit_limit) return without_trailing_zeros(head_, exponent);
     const int tail_digits = std::min(count_, counted_digit_limit) - head_digit_limit;
-    uint128 value = static_cast<uint128>(head_) * small_powers_of_ten[static_cast<std::size_t>(tail_digits)] + tail_;
+    uint128 value =
+        static_cast<uint128>(head_) * small_powers_of_ten[static_cast<std::size_t>(tail_digits)] +
+        tail_;
     if (count_ == stored_digit_limit) {
       ++exponent;
       constexpr unsigned half = 5;
@@ -175,7 +178,8 @@ class DigitStore {
 // The stored digits of a mantissa of more than 19 digits, from `next` to
 // `last` (its point included), with the exponent adjustments they bring.
 // Kept out of line, so that the common short mantissa stays lean.
-[[gnu::noinline]] inline uint128 long_mantissa(const char* next, const char* const last, std::int64_t& exponent) {
+[[gnu::noinline]] inline uint128 long_mantissa(const char* next, const char* const last,
+                                               std::int64_t& exponent) {
   // Leading zeros are not significant; after the point each lowers the
   // exponent. A digit beyond the store still counts a place in the integer
   // part and is ignored in the fraction.

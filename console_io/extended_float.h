@@ -39,7 +39,8 @@ constexpr ExtendedFloat extended_from_integer(uint128 integer) {
   // 64 to 80 bits: the significand takes all of them.
   const int leading_bit = 127 - std::countl_zero(upper);
   const uint128 significand = integer << (extended_significand_bits - 1 - leading_bit);
-  return {static_cast<std::uint64_t>(significand >> word_bits), static_cast<std::uint16_t>(significand & word_mask),
+  return {static_cast<std::uint64_t>(significand >> word_bits),
+          static_cast<std::uint16_t>(significand & word_mask),
           extended_exponent_bias + leading_bit};
 }
 

@@ -26,19 +26,23 @@ inline constexpr int double_highest_exponent = 1023;
 constexpr RoundedDouble round_to_double(ExtendedFloat value) {
   // value = significand × 2^(exponent − bias − 79), in [2^power, 2^(power+1)).
   const int power = value.exponent - extended_exponent_bias;
-  if (power > double_highest_exponent) return {std::numeric_limits<double>::infinity(), true, false};
+  if (power > double_highest_exponent)
+    return {std::numeric_limits<double>::infinity(), true, false};
   constexpr int normal_cut_bits = extended_significand_bits - double_significand_bits;
   constexpr int high_cut_bits = normal_cut_bits - word_bits;
   constexpr std::uint64_t one = 1;
   if (power >= double_lowest_normal_exponent) {
-    const std::uint64_t cut_part = ((value.high & ((one << high_cut_bits) - 1)) << word_bits) | value.low;
+    const std::uint64_t cut_part =
+        ((value.high & ((one << high_cut_bits) - 1)) << word_bits) | value.low;
     std::uint64_t kept = value.high >> high_cut_bits;
     if (cut_part > (one << (normal_cut_bits - 1))) ++kept;
     // The implicit bit adds one to the exponent field, and a carry out of
     // the 53 bits adds one more, which is the right result as well.
-    const std::uint64_t bits =
-        (static_cast<std::uint64_t>(power + double_exponent_bias - 1) << (double_significand_bits - 1)) + kept;
-    constexpr std::uint64_t infinity_bits = std::bit_cast<std::uint64_t>(std::numeric_limits<double>::infinity());
+    const std::uint64_t bits = (static_cast<std::uint64_t>(power + double_exponent_bias - 1)
+                                << (double_significand_bits - 1)) +
+                               kept;
+    constexpr std::uint64_t infinity_bits =
+        std::bit_cast<std::uint64_t>(std::numeric_limits<double>::infinity());
     if (bits >= infinity_bits) return {std::numeric_limits<double>::infinity(), true, false};
     return {std::bit_cast<double>(bits), false, false};
   }

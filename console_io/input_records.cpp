@@ -5,7 +5,6 @@
 #include <cstring>
 #include <utility>
 
-
 namespace kokbul {
 namespace {
 
@@ -133,8 +132,7 @@ void finish_input_line(Console& console, RunTime& run_time, StatementKind kind) 
     if (unit.last == -1 && unit.position == 0) read_input_record(console, run_time, kind);
     unit.empty_input();
   } else {
-    while (next_input_character(console, run_time, kind) != line_feed) {
-    }
+    while (next_input_character(console, run_time, kind) != line_feed) {}
   }
   if (console.shared()) console.output().output_line_open = false;
 }

@@ -45,7 +45,8 @@ ScannedInteger scan_radix_digits(std::string_view digits, std::uint32_t radix, b
   // may fill all 32 bits. A value above largest / radix before a digit makes
   // value × radix + digit exceed largest, so, as for the decimal digits, one
   // test of the sum in 64 bits does both tests of a digit.
-  const std::uint64_t largest = radix == 10 ? largest_integer : std::numeric_limits<std::uint32_t>::max();
+  const std::uint64_t largest =
+      radix == 10 ? largest_integer : std::numeric_limits<std::uint32_t>::max();
   std::uint64_t value = 0;
   for (const char c : digits) {
     if (c == radix_mark) return {0, ErrorNumber::second_radix_mark};
@@ -62,13 +63,15 @@ detail::ExtendedFloat scale_by_power_of_ten(detail::uint128 mantissa, std::int64
   detail::ExtendedFloat value = detail::extended_from_integer(mantissa);
   if (exponent == 0) return value;
   value = detail::cut_to_64_bits(value);
-  const auto& powers = exponent > 0 ? detail::positive_powers_of_ten : detail::negative_powers_of_ten;
+  const auto& powers =
+      exponent > 0 ? detail::positive_powers_of_ten : detail::negative_powers_of_ten;
   auto magnitude = static_cast<unsigned>(exponent > 0 ? exponent : -exponent);
   // Most typed numbers need a single factor.
   if (magnitude < 8) return detail::multiply(value, powers[magnitude - 1]);
   // One octal digit of the exponent at a time, from the lowest: digit k at
   // position j multiplies by 10^(k × 8^j), and a digit 0 by nothing.
-  for (std::size_t first_entry = 0; magnitude != 0; magnitude /= 8, first_entry += detail::octal_digit_values) {
+  for (std::size_t first_entry = 0; magnitude != 0;
+       magnitude /= 8, first_entry += detail::octal_digit_values) {
     const unsigned digit = magnitude % 8;
     if (digit != 0) value = detail::multiply(value, powers[first_entry + digit - 1]);
   }
@@ -78,7 +81,8 @@ detail::ExtendedFloat scale_by_power_of_ten(detail::uint128 mantissa, std::int64
 }  // namespace
 
 ScannedInteger NumberScanner::scan_integer(std::string_view text) {
-  if (text == smallest_integer_text) return {std::numeric_limits<std::int32_t>::min(), ErrorNumber::none};
+  if (text == smallest_integer_text)
+    return {std::numeric_limits<std::int32_t>::min(), ErrorNumber::none};
 
   std::size_t index = 0;
   bool negative = false;
@@ -130,12 +134,14 @@ ScannedReal NumberScanner::scan_real(std::string_view text) {
     result.underflow = rounded.underflow;
   }
   // The sign of the text, also on a zero or an overflow.
-  result.value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(result.value) | (std::uint64_t{number.negative} << 63));
+  result.value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(result.value) |
+                                       (std::uint64_t{number.negative} << 63));
   return result;
 }
 
 NarrowedReal NumberScanner::narrow_to_single(double value) {
-  if (value < -single_range_bound || value > single_range_bound) return {0.0F, ErrorNumber::real_beyond_single_range};
+  if (value < -single_range_bound || value > single_range_bound)
+    return {0.0F, ErrorNumber::real_beyond_single_range};
   // Under the run's round-to-nearest, ties-to-even setting the conversion
   // rounds exactly, into the subnormals too, and cannot overflow within the
   // bound.

@@ -39,8 +39,7 @@ PauseLine read_typed_line(ConsolePort& port) {
   // maybe with a carriage return in it that the terminal passed through. A
   // shorter read without one is a line the user sent with the end-of-file
   // key: nothing of it is left, and the next typed line is not ours to take.
-  if (static_cast<std::size_t>(count) == pause_read_bytes &&
-      typed[pause_read_bytes - 1] != '\n') {
+  if (static_cast<std::size_t>(count) == pause_read_bytes && typed[pause_read_bytes - 1] != '\n') {
     discard_rest_of_typed_line(port);
   }
   return line;

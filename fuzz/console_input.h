@@ -11,7 +11,8 @@
 // line (a read returns at most what it asks for and keeps the rest of a
 // longer line for the next), or as redirected input, one stream that each
 // read takes the next chunk of.
-inline void script_input(kokbul::testing::MemoryConsolePort& port, std::string_view input, bool terminal) {
+inline void script_input(kokbul::testing::MemoryConsolePort& port, std::string_view input,
+                         bool terminal) {
   if (!terminal) {
     if (!input.empty()) port.script_read(std::string(input));
     return;

@@ -79,7 +79,8 @@ std::vector<std::string_view> output_lines(std::string_view output) {
 
 void check_report(const Setup& setup, const ReportFrame& report) {
   if (report.kind == "READ(CON)") {
-    FUZZ_CHECK(std::find(read_failures.begin(), read_failures.end(), report.number) != read_failures.end());
+    FUZZ_CHECK(std::find(read_failures.begin(), read_failures.end(), report.number) !=
+               read_failures.end());
   } else if (report.kind == "WRITE(CON)") {
     // A refused write, a full device, or the closing pause meeting the end
     // of redirected input after the closing blank record.
@@ -88,9 +89,10 @@ void check_report(const Setup& setup, const ReportFrame& report) {
                (report.number == 6501 && !setup.terminal));
   } else {
     FUZZ_CHECK(report.kind == "MATH");
-    FUZZ_CHECK((report.number == 6101 && report.message == "floating-point error: invalid") ||
-               (report.number == 6103 && report.message == "floating-point error: divide by zero") ||
-               (report.number == 6104 && report.message == "floating-point error: overflow"));
+    FUZZ_CHECK(
+        (report.number == 6101 && report.message == "floating-point error: invalid") ||
+        (report.number == 6103 && report.message == "floating-point error: divide by zero") ||
+        (report.number == 6104 && report.message == "floating-point error: overflow"));
   }
 }
 
@@ -138,7 +140,8 @@ Run run_dialogue_once(const Setup& setup, std::string_view input) {
   if (run.status == 0 && setup.failing_writes == WriteOutcome::written) {
     // A run ends after the closing pause or the stop, with its line ended.
     FUZZ_CHECK(run.output.ends_with("\r\n"));
-    const auto last = std::find_if(lines.rbegin(), lines.rend(), [](std::string_view line) { return !line.empty(); });
+    const auto last = std::find_if(lines.rbegin(), lines.rend(),
+                                   [](std::string_view line) { return !line.empty(); });
     FUZZ_CHECK(last != lines.rend() && (*last == pause_message || *last == stop_message));
   }
 
@@ -183,8 +186,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Setup setup;
   setup.terminal = (data[0] & 1) != 0;
   setup.output_device = (data[0] & 2) != 0;
-  constexpr std::array<WriteOutcome, 4> outcomes = {WriteOutcome::written, WriteOutcome::device_full,
-                                                    WriteOutcome::access_denied, WriteOutcome::ignored_failure};
+  constexpr std::array<WriteOutcome, 4> outcomes = {
+      WriteOutcome::written, WriteOutcome::device_full, WriteOutcome::access_denied,
+      WriteOutcome::ignored_failure};
   setup.failing_writes = outcomes[(data[0] >> 2) & 3];
   std::size_t skip = 1;
   if (setup.failing_writes != WriteOutcome::written) {
@@ -195,7 +199,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data + skip), size - skip);
 
   const Run run = run_dialogue_once(setup, input);
-  if (setup.failing_writes == WriteOutcome::written && reads_alike_either_way(input, typed_pause_line + 1)) {
+  if (setup.failing_writes == WriteOutcome::written &&
+      reads_alike_either_way(input, typed_pause_line + 1)) {
     Setup other = setup;
     other.terminal = !setup.terminal;
     const Run other_run = run_dialogue_once(other, input);

@@ -64,7 +64,9 @@ Setup setup_from(std::uint8_t mode) {
   setup.terminal = (mode & 1) != 0;
   setup.output_device = (mode & 2) != 0;
   setup.prompt_owed = (mode & 4) != 0;
-  const auto real_count = [](unsigned shape) { return shape == 0 ? 0 : static_cast<int>(shape) + 1; };
+  const auto real_count = [](unsigned shape) {
+    return shape == 0 ? 0 : static_cast<int>(shape) + 1;
+  };
   setup.real_counts.push_back(real_count((mode >> 3) & 3));
   if ((mode & 0x80) != 0) setup.real_counts.push_back(real_count((mode >> 5) & 3));
   return setup;
@@ -124,7 +126,8 @@ Outcome run_statements(const Setup& setup, std::string_view input) {
     const std::optional<ReportFrame> report = single_report(port.error_output());
     FUZZ_CHECK(report.has_value());
     FUZZ_CHECK(report->letter == 'F' && report->kind == "READ(CON)");
-    FUZZ_CHECK(std::find(read_failures.begin(), read_failures.end(), report->number) != read_failures.end());
+    FUZZ_CHECK(std::find(read_failures.begin(), read_failures.end(), report->number) !=
+               read_failures.end());
     outcome.failure = report->number;
   } else {
     FUZZ_CHECK(port.error_output().empty());
@@ -165,8 +168,8 @@ bool holds_plain_values_only(std::string_view input) {
 }
 
 struct PlainLine {
-  std::string_view words;  // up to its carriage return or line feed
-  bool too_long = false;     // a terminal line of more than 132 bytes
+  std::string_view words;     // up to its carriage return or line feed
+  bool too_long = false;      // a terminal line of more than 132 bytes
   bool unterminated = false;  // redirected input ending without a line end in a full chunk
 };
 
@@ -246,7 +249,8 @@ class PlainReading {
 
 // The number a word gives a target, or the failure it raises.
 int integer_from_word(std::string_view word, std::int32_t& target) {
-  if (word.size() > value_capacity) return kokbul::report_number(kokbul::ErrorNumber::invalid_integer);
+  if (word.size() > value_capacity)
+    return kokbul::report_number(kokbul::ErrorNumber::invalid_integer);
   const kokbul::ScannedInteger scanned = kokbul::NumberScanner::scan_integer(word);
   if (scanned.failure == kokbul::ErrorNumber::none) target = scanned.value;
   return kokbul::report_number(scanned.failure);
@@ -273,9 +277,10 @@ Outcome plain_outcome(const Setup& setup, std::string_view input) {
     for (int k = 0; k < targets; ++k) {
       const std::optional<std::string_view> word = reading.next_word();
       if (!word) return failed(reading.failure);
-      const int failure = setup.real_counts[s] == 0
-                              ? integer_from_word(*word, outcome.targets.integers[s])
-                              : real_from_word(*word, outcome.targets.reals[s][static_cast<std::size_t>(k)]);
+      const int failure =
+          setup.real_counts[s] == 0
+              ? integer_from_word(*word, outcome.targets.integers[s])
+              : real_from_word(*word, outcome.targets.reals[s][static_cast<std::size_t>(k)]);
       if (failure != 0) return failed(failure);
     }
     if (!reading.end_statement()) return failed(reading.failure);
@@ -284,8 +289,8 @@ Outcome plain_outcome(const Setup& setup, std::string_view input) {
 }
 
 bool same_outcome(const Outcome& left, const Outcome& right) {
-  return left.exited == right.exited && left.status == right.status && left.failure == right.failure &&
-         left.targets == right.targets;
+  return left.exited == right.exited && left.status == right.status &&
+         left.failure == right.failure && left.targets == right.targets;
 }
 
 }  // namespace
@@ -301,6 +306,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     other.terminal = !setup.terminal;
     FUZZ_CHECK(same_outcome(outcome, run_statements(other, input)));
   }
-  if (holds_plain_values_only(input)) FUZZ_CHECK(same_outcome(outcome, plain_outcome(setup, input)));
+  if (holds_plain_values_only(input))
+    FUZZ_CHECK(same_outcome(outcome, plain_outcome(setup, input)));
   return 0;
 }

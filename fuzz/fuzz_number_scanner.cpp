@@ -38,7 +38,8 @@ int radix_digit(unsigned char c) {
 // The integer notation, accumulated in 64 bits so that every bound is one
 // comparison after the digit is taken.
 kokbul::ScannedInteger expected_integer(std::string_view text) {
-  if (text == "-2147483648") return {std::numeric_limits<std::int32_t>::min(), kokbul::ErrorNumber::none};
+  if (text == "-2147483648")
+    return {std::numeric_limits<std::int32_t>::min(), kokbul::ErrorNumber::none};
   const bool signed_text = !text.empty() && (text[0] == '+' || text[0] == '-');
   const bool negative = signed_text && text[0] == '-';
   std::uint64_t value = 0;
@@ -58,12 +59,14 @@ kokbul::ScannedInteger expected_integer(std::string_view text) {
       continue;
     }
     const int digit = radix_part ? radix_digit(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
-    if (digit < 0 || static_cast<std::uint64_t>(digit) >= radix) return {0, kokbul::ErrorNumber::invalid_integer};
+    if (digit < 0 || static_cast<std::uint64_t>(digit) >= radix)
+      return {0, kokbul::ErrorNumber::invalid_integer};
     value = value * radix + static_cast<std::uint64_t>(digit);
     if (value > limit) return {0, kokbul::ErrorNumber::integer_too_large};
   }
   const auto magnitude = static_cast<std::uint32_t>(value);
-  return {static_cast<std::int32_t>(negative ? 0U - magnitude : magnitude), kokbul::ErrorNumber::none};
+  return {static_cast<std::int32_t>(negative ? 0U - magnitude : magnitude),
+          kokbul::ErrorNumber::none};
 }
 
 void check_scan_integer(std::string_view text) {
@@ -116,7 +119,8 @@ RealSyntax real_syntax(std::string_view text) {
   std::size_t exponent = i;
   if (exponent < text.size() && is_exponent_letter(text[exponent])) ++exponent;
   bool exponent_negative = false;
-  if (exponent < text.size() && is_sign(text[exponent])) exponent_negative = text[exponent++] == '-';
+  if (exponent < text.size() && is_sign(text[exponent]))
+    exponent_negative = text[exponent++] == '-';
   if (exponent != i && exponent < text.size() && is_digit(text[exponent])) {
     end = digits_from(exponent);
     syntax.exponent_negative = exponent_negative;
@@ -238,7 +242,8 @@ float expected_single(double value) {
   const int field = static_cast<int>((bits >> 52) & 0x7FF);
   float magnitude = 0.0F;
   if (field != 0) {  // a double subnormal is far below half the smallest single
-    const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const std::uint64_t significand =
+        (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
     const int scale = field - 1075;  // value = significand × 2^scale
     const int top = field - 1023;    // 2^top <= value < 2^(top + 1)
     const int unit = std::max(top - 23, -149);

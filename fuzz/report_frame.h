@@ -26,12 +26,13 @@ inline std::optional<ReportFrame> single_report(std::string_view error_output) {
   ReportFrame frame;
   frame.letter = rest[0];
   for (int i = 1; i <= 4; ++i) {
-    if (rest[static_cast<std::size_t>(i)] < '0' || rest[static_cast<std::size_t>(i)] > '9') return std::nullopt;
+    if (rest[static_cast<std::size_t>(i)] < '0' || rest[static_cast<std::size_t>(i)] > '9')
+      return std::nullopt;
     frame.number = frame.number * 10 + (rest[static_cast<std::size_t>(i)] - '0');
   }
   rest.remove_prefix(5);
-  for (const std::string_view kind : {std::string_view("READ(CON)"), std::string_view("WRITE(CON)"),
-                                      std::string_view("MATH")}) {
+  for (const std::string_view kind :
+       {std::string_view("READ(CON)"), std::string_view("WRITE(CON)"), std::string_view("MATH")}) {
     if (rest.size() > 2 && rest.substr(0, 2) == ": " && rest.substr(2).starts_with(kind)) {
       frame.kind = kind;
       rest.remove_prefix(2 + kind.size());
@@ -39,7 +40,8 @@ inline std::optional<ReportFrame> single_report(std::string_view error_output) {
     }
   }
   if (frame.kind.empty()) return std::nullopt;
-  if ((frame.letter == 'M') != (frame.kind == "MATH") || (frame.letter != 'F' && frame.letter != 'M')) {
+  if ((frame.letter == 'M') != (frame.kind == "MATH") ||
+      (frame.letter != 'F' && frame.letter != 'M')) {
     return std::nullopt;
   }
   if (!rest.starts_with("\r\n- ") || !rest.ends_with(line_end)) return std::nullopt;

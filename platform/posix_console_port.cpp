@@ -1,13 +1,13 @@
 #include "platform/posix_console_port.h"
 #include "platform/system_console_port.h"
 
-#include <cerrno>
-#include <csignal>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
 
 extern char** environ;
 
@@ -95,9 +95,7 @@ void PosixConsolePort::write_error(const char* bytes, std::size_t length) {
   write_all(error_descriptor, bytes, length);
 }
 
-bool PosixConsolePort::input_is_character_device() {
-  return is_character_device(input_descriptor);
-}
+bool PosixConsolePort::input_is_character_device() { return is_character_device(input_descriptor); }
 
 bool PosixConsolePort::output_is_character_device() {
   return is_character_device(output_descriptor);
@@ -127,8 +125,7 @@ void PosixConsolePort::run_command(const char* line) {
   if (started != 0) return;
 
   int child_status = 0;
-  while (waitpid(child, &child_status, 0) < 0 && errno == EINTR) {
-  }
+  while (waitpid(child, &child_status, 0) < 0 && errno == EINTR) {}
 }
 
 void PosixConsolePort::exit_process(int status) { _exit(status); }

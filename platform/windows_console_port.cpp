@@ -74,7 +74,8 @@ std::optional<std::wstring> interpreter_on_path() {
   const std::wstring directories = windows::absolute_directories(*path);
   if (directories.empty()) return std::nullopt;
   std::wstring found(MAX_PATH, L'\0');
-  DWORD length = SearchPathW(directories.c_str(), L"cmd.exe", nullptr, MAX_PATH, found.data(), nullptr);
+  DWORD length =
+      SearchPathW(directories.c_str(), L"cmd.exe", nullptr, MAX_PATH, found.data(), nullptr);
   if (length >= MAX_PATH) {
     found.resize(length);
     length = SearchPathW(directories.c_str(), L"cmd.exe", nullptr, length, found.data(), nullptr);
@@ -132,7 +133,8 @@ bool run_and_wait(const std::wstring& interpreter, std::wstring command_line) {
 long WindowsConsolePort::read_input(char* into, std::size_t capacity) {
   DWORD count = 0;
   const auto wanted = static_cast<DWORD>(std::min<std::size_t>(capacity, MAXDWORD));
-  const bool succeeded = ReadFile(GetStdHandle(STD_INPUT_HANDLE), into, wanted, &count, nullptr) != 0;
+  const bool succeeded =
+      ReadFile(GetStdHandle(STD_INPUT_HANDLE), into, wanted, &count, nullptr) != 0;
   return windows::read_result(succeeded, count, succeeded ? ERROR_SUCCESS : GetLastError());
 }
 
@@ -145,16 +147,21 @@ void WindowsConsolePort::write_error(const char* bytes, std::size_t length) {
   write_all(STD_ERROR_HANDLE, bytes, length);
 }
 
-bool WindowsConsolePort::input_is_character_device() { return is_character_device(STD_INPUT_HANDLE); }
+bool WindowsConsolePort::input_is_character_device() {
+  return is_character_device(STD_INPUT_HANDLE);
+}
 
-bool WindowsConsolePort::output_is_character_device() { return is_character_device(STD_OUTPUT_HANDLE); }
+bool WindowsConsolePort::output_is_character_device() {
+  return is_character_device(STD_OUTPUT_HANDLE);
+}
 
 void WindowsConsolePort::run_command(const char* line) {
   const std::optional<std::wstring> text = typed_line_as_text(line);
   if (!text) return;
   const windows::InterpreterPlaces places{environment_value(L"COMSPEC"), system_directory(),
                                           interpreter_on_path()};
-  for (const std::wstring& interpreter : windows::interpreter_candidates(places, is_existing_file)) {
+  for (const std::wstring& interpreter :
+       windows::interpreter_candidates(places, is_existing_file)) {
     if (run_and_wait(interpreter, windows::interpreter_command_line(interpreter, *text))) return;
   }
 }

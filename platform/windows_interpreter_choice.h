@@ -20,9 +20,9 @@ std::wstring absolute_directories(std::wstring_view path_list);
 
 // Where the closing pause's interpreter may come from.
 struct InterpreterPlaces {
-  std::optional<std::wstring> comspec;    // COMSPEC's value, when it is set
-  std::wstring system_directory;          // empty when it is unknown
-  std::optional<std::wstring> on_path;    // cmd.exe as found along PATH
+  std::optional<std::wstring> comspec;  // COMSPEC's value, when it is set
+  std::wstring system_directory;        // empty when it is unknown
+  std::optional<std::wstring> on_path;  // cmd.exe as found along PATH
 };
 
 // The interpreters to try, best first, until one starts: COMSPEC when it

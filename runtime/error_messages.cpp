@@ -41,8 +41,9 @@ constexpr std::array<ErrorMessage, 16> error_messages = {{
 }  // namespace
 
 std::string_view error_message(ErrorNumber number) {
-  const auto* found = std::find_if(error_messages.begin(), error_messages.end(),
-                                   [number](const ErrorMessage& entry) { return entry.number == number; });
+  const auto* found =
+      std::find_if(error_messages.begin(), error_messages.end(),
+                   [number](const ErrorMessage& entry) { return entry.number == number; });
   return found == error_messages.end() ? std::string_view() : found->text;
 }
 

@@ -36,7 +36,8 @@ void install_floating_point_trap() {
 
 double CheckedArithmetic::checked_quotient(double dividend, double divisor) const {
   if (divisor == 0.0) {
-    handler_.on_floating_point_trap(dividend == 0.0 ? FaultKind::invalid : FaultKind::divide_by_zero);
+    handler_.on_floating_point_trap(dividend == 0.0 ? FaultKind::invalid
+                                                    : FaultKind::divide_by_zero);
   }
   return dividend / divisor;
 }

@@ -72,8 +72,8 @@ void move_start_off_flat_point(const Coefficients& k, float two_b, NewtonWork& w
 // in double precision, rounded to single precision. Every real root lies
 // within 1 + max(|b|, |c|, |d|) / |a| of zero.
 float bisected_root(const Coefficients& k) {
-  const double bound = 1.0 + std::fmax(std::fmax(std::fabs(k.b), std::fabs(k.c)), std::fabs(k.d)) /
-                                 std::fabs(k.a);
+  const double bound =
+      1.0 + std::fmax(std::fmax(std::fabs(k.b), std::fabs(k.c)), std::fabs(k.d)) / std::fabs(k.a);
   // f rises through its root from `below` to `above`.
   double below = k.a > 0.0 ? -bound : bound;
   double above = -below;

@@ -9,10 +9,10 @@ namespace kokbul {
 
 // The work values of Newton's iteration, kept from call to call.
 struct NewtonWork {
-  float newton_x = 0.0F;     // the current iterate; on return, the root returned
-  float newton_f = 0.0F;     // f at the last iterate
-  float newton_df = 0.0F;    // f' at the last iterate
-  float newton_step = 0.0F;  // the size of the last correction
+  float newton_x = 0.0F;         // the current iterate; on return, the root returned
+  float newton_f = 0.0F;         // f at the last iterate
+  float newton_df = 0.0F;        // f' at the last iterate
+  float newton_step = 0.0F;      // the size of the last correction
   std::uint32_t iterations = 0;  // Newton steps evaluated by the last call
 };
 

@@ -14,9 +14,10 @@ void solve_quadratic(const CheckedArithmetic& arithmetic, float a, float b, floa
   if (discriminant < 0.0F) return;
   work.sqrt_discriminant = arithmetic.store_single(std::sqrt(static_cast<double>(discriminant)));
   const double two_a = static_cast<double>(a) * 2.0;
-  first_root = arithmetic.store_single(arithmetic.checked_quotient(work.sqrt_discriminant - static_cast<double>(b), two_a));
-  second_root =
-      arithmetic.store_single(arithmetic.checked_quotient(-(static_cast<double>(b) + work.sqrt_discriminant), two_a));
+  first_root = arithmetic.store_single(
+      arithmetic.checked_quotient(work.sqrt_discriminant - static_cast<double>(b), two_a));
+  second_root = arithmetic.store_single(
+      arithmetic.checked_quotient(-(static_cast<double>(b) + work.sqrt_discriminant), two_a));
 }
 
 }  // namespace kokbul

@@ -13,13 +13,14 @@ int main(int argument_count, char**) {
   const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
   std::string name(path, length);
   name.erase(0, name.find_last_of("\\/") + 1);
-  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0) name.resize(name.size() - 4);
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0)
+    name.resize(name.size() - 4);
   if (name == "slow") Sleep(300);
   std::string shown = name + " ran";
   if (argument_count > 1) shown += std::string(": ") + GetCommandLineA();
   shown += "\n";
   DWORD written = 0;
-  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), shown.data(), static_cast<DWORD>(shown.size()), &written,
-            nullptr);
+  WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), shown.data(), static_cast<DWORD>(shown.size()),
+            &written, nullptr);
   return 0;
 }

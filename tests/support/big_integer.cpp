@@ -144,7 +144,8 @@ unsigned BigInteger::bit_length() const {
 
 std::uint64_t BigInteger::low_bits(unsigned bits) const {
   std::uint64_t value = 0;
-  for (std::size_t i = std::min<std::size_t>(limbs_.size(), 2); i-- > 0;) value = (value << limb_bits) | limbs_[i];
+  for (std::size_t i = std::min<std::size_t>(limbs_.size(), 2); i-- > 0;)
+    value = (value << limb_bits) | limbs_[i];
   return bits >= 64 ? value : value & ((std::uint64_t{1} << bits) - 1);
 }
 

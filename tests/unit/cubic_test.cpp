@@ -50,7 +50,8 @@ TEST(FindCubicRoot, WorkedExamplesBitForBit) {
     state.coef_c = q.c;
     state.coef_d = q.d;
     NewtonWork work;
-    state.root1 = find_cubic_root(arithmetic, state.coef_a, state.coef_b, state.coef_c, state.coef_d, work);
+    state.root1 =
+        find_cubic_root(arithmetic, state.coef_a, state.coef_b, state.coef_c, state.coef_d, work);
     EXPECT_EQ(bits(state.root1), bits(q.root));
     EXPECT_EQ(bits(work.newton_x), bits(q.root));
     EXPECT_EQ(work.iterations, q.iterations);
@@ -131,7 +132,8 @@ TEST(FindCubicRoot, CyclingAndStallingIterationsFallBackToARealRoot) {
     EXPECT_EQ(bits(root), bits(static_cast<float>(q.exact_root)));
     EXPECT_EQ(bits(work.newton_x), bits(root));
     const double x = root;
-    EXPECT_EQ(work.newton_f, static_cast<float>((((x * (x * x)) * q.a + q.c * x) + q.b * (x * x)) + q.d));
+    EXPECT_EQ(work.newton_f,
+              static_cast<float>((((x * (x * x)) * q.a + q.c * x) + q.b * (x * x)) + q.d));
   }
 }
 
@@ -157,7 +159,7 @@ TEST(FindCubicRoot, CycleEntryAfterATail) {
     float entry;
   };
   const Case cases[] = {
-      {1, 1, 1, 0.0F},               // 1, then 0, -1, 0, -1, ...
+      {1, 1, 1, 0.0F},              // 1, then 0, -1, 0, -1, ...
       {2, 5, 5, -1.838134765625F},  // 345 points, then a cycle of 31
   };
   for (const Case& q : cases) {
@@ -182,8 +184,9 @@ TEST(FindCubicRoot, ZeroDerivativeEverywhereEndsTheRun) {
   const testing::TrappingArithmetic arithmetic;
   for (const FlatCubic& q : cases) {
     NewtonWork work;
-    EXPECT_EQ(testing::math_report_of([&] { find_cubic_root(arithmetic, 0.0F, 0.0F, 0.0F, q.d, work); }),
-              q.report);
+    EXPECT_EQ(
+        testing::math_report_of([&] { find_cubic_root(arithmetic, 0.0F, 0.0F, 0.0F, q.d, work); }),
+        q.report);
   }
 }
 
@@ -200,8 +203,9 @@ TEST(FindCubicRoot, FaultsOfTheIterationEndTheRun) {
   const testing::TrappingArithmetic arithmetic;
   for (const Case& q : cases) {
     NewtonWork work;
-    EXPECT_EQ(testing::math_report_of([&] { find_cubic_root(arithmetic, q.a, q.b, q.c, q.d, work); }),
-              q.report);
+    EXPECT_EQ(
+        testing::math_report_of([&] { find_cubic_root(arithmetic, q.a, q.b, q.c, q.d, work); }),
+        q.report);
   }
 }
 

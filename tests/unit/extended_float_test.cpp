@@ -20,13 +20,18 @@ constexpr int one_exponent = 16383;  // 2^79 × 2^(16383 − 16383 − 79) = 1
 constexpr uint128 one_significand = static_cast<uint128>(1) << 79;
 constexpr uint128 all_ones = (static_cast<uint128>(1) << 80) - 1;
 
-uint128 significand(const ExtendedFloat& value) { return (static_cast<uint128>(value.high) << 16) | value.low; }
-
-ExtendedFloat extended(uint128 significand, int exponent) {
-  return {static_cast<std::uint64_t>(significand >> 16), static_cast<std::uint16_t>(significand & 0xFFFF), exponent};
+uint128 significand(const ExtendedFloat& value) {
+  return (static_cast<uint128>(value.high) << 16) | value.low;
 }
 
-std::uint64_t word(uint128 value, int index) { return static_cast<std::uint64_t>(value >> (16 * index)) & 0xFFFF; }
+ExtendedFloat extended(uint128 significand, int exponent) {
+  return {static_cast<std::uint64_t>(significand >> 16),
+          static_cast<std::uint16_t>(significand & 0xFFFF), exponent};
+}
+
+std::uint64_t word(uint128 value, int index) {
+  return static_cast<std::uint64_t>(value >> (16 * index)) & 0xFFFF;
+}
 
 // The word-wise product written out pair by pair: the 25 products of 16-bit
 // words, of which those at 2^64 or higher in the full product are summed.
@@ -35,7 +40,8 @@ ExtendedFloat multiply_word_by_word(const ExtendedFloat& left, const ExtendedFlo
   for (int i = 0; i < 5; ++i) {
     for (int j = 0; j < 5; ++j) {
       if (i + j >= 4) {
-        sum += static_cast<uint128>(word(significand(left), i) * word(significand(right), j)) << (16 * (i + j) - 64);
+        sum += static_cast<uint128>(word(significand(left), i) * word(significand(right), j))
+               << (16 * (i + j) - 64);
       }
     }
   }
@@ -66,9 +72,12 @@ TEST(ExtendedMultiply, AgreesWithTheWordByWordProduct) {
   // Words of all zeros and all ones make long carries.
   const auto random_word = [&random]() -> std::uint64_t {
     switch (random() % 4) {
-      case 0: return 0;
-      case 1: return 0xFFFF;
-      default: return random() & 0xFFFF;
+      case 0:
+        return 0;
+      case 1:
+        return 0xFFFF;
+      default:
+        return random() & 0xFFFF;
     }
   };
   const auto random_value = [&]() {
@@ -108,8 +117,8 @@ TEST(ExtendedMultiply, RoundingOfTheSixteenGuardBits) {
        extended(three_quarters - 2, 16384)},
       {"a carry out of 80 bits", just_above_one, just_below_two, extended(one_significand, 16384)},
       // The exact product rounds to 0xFF…FE; the lost carries leave 0xFF…FA.
-      {"lower word products are dropped", extended(all_ones, one_exponent), extended(all_ones, one_exponent),
-       extended(all_ones - 5, 16384)},
+      {"lower word products are dropped", extended(all_ones, one_exponent),
+       extended(all_ones, one_exponent), extended(all_ones - 5, 16384)},
   };
   for (const ProductCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -134,20 +143,28 @@ TEST(ExtendedToDouble, ExactHalvesGoTowardZero) {
   };
   const std::vector<RoundingCase> cases = {
       {"exact half", extended(one_and_ulp + half, one_exponent), 0x1.0000000000001p0, false, false},
-      {"above half", extended(one_and_ulp + half + 1, one_exponent), 0x1.0000000000002p0, false, false},
+      {"above half", extended(one_and_ulp + half + 1, one_exponent), 0x1.0000000000002p0, false,
+       false},
       {"carry out of 53 bits", extended(all_ones, one_exponent), 2.0, false, false},
-      {"half above the largest double", extended(largest + half, largest_exponent), max, false, false},
-      {"more than half above it", extended(largest + half + 1, largest_exponent), infinity, true, false},
-      {"beyond the exponent range", extended(one_significand, largest_exponent + 1), infinity, true, false},
+      {"half above the largest double", extended(largest + half, largest_exponent), max, false,
+       false},
+      {"more than half above it", extended(largest + half + 1, largest_exponent), infinity, true,
+       false},
+      {"beyond the exponent range", extended(one_significand, largest_exponent + 1), infinity, true,
+       false},
       {"a subnormal", extended(one_significand, one_exponent - 1023), 0x1p-1023, false, true},
-      {"rounded up into the normals", extended(all_ones, one_exponent - 1023), 0x1p-1022, false, false},
-      {"half the smallest subnormal", extended(one_significand, one_exponent - 1075), 0.0, false, true},
-      {"above half of it", extended(one_significand + 1, one_exponent - 1075), 0x1p-1074, false, true},
+      {"rounded up into the normals", extended(all_ones, one_exponent - 1023), 0x1p-1022, false,
+       false},
+      {"half the smallest subnormal", extended(one_significand, one_exponent - 1075), 0.0, false,
+       true},
+      {"above half of it", extended(one_significand + 1, one_exponent - 1075), 0x1p-1074, false,
+       true},
       {"far below", extended(all_ones, one_exponent - 1076), 0.0, false, true},
   };
   for (const RoundingCase& c : cases) {
     const detail::RoundedDouble rounded = detail::round_to_double(c.value);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(rounded.value), std::bit_cast<std::uint64_t>(c.rounded)) << c.name;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(rounded.value), std::bit_cast<std::uint64_t>(c.rounded))
+        << c.name;
     EXPECT_EQ(rounded.overflow, c.overflow) << c.name;
     EXPECT_EQ(rounded.underflow, c.underflow) << c.name;
   }

@@ -238,9 +238,11 @@ TEST(InputRecords, SkippingBlanksStopsAtTheFirstOtherByte) {
       record += other;
       record += "y\n";
       input.port.script_read(record);
-      EXPECT_EQ(next_input_character(input.console(), input.memory.run_time, StatementKind::read), '#');
+      EXPECT_EQ(next_input_character(input.console(), input.memory.run_time, StatementKind::read),
+                '#');
       skip_input_blanks(input.console());
-      EXPECT_EQ(next_input_character(input.console(), input.memory.run_time, StatementKind::read), other);
+      EXPECT_EQ(next_input_character(input.console(), input.memory.run_time, StatementKind::read),
+                other);
     }
   }
 }
@@ -248,10 +250,14 @@ TEST(InputRecords, SkippingBlanksStopsAtTheFirstOtherByte) {
 TEST(InputRecords, SkippingBlanksStaysInTheCurrentRecord) {
   InputConsole redirected(false);
   redirected.port.script_read(std::string(ConsoleUnit::record_bytes, ' ') + "5\n");
-  EXPECT_EQ(next_input_character(redirected.console(), redirected.memory.run_time, StatementKind::read), ' ');
+  EXPECT_EQ(
+      next_input_character(redirected.console(), redirected.memory.run_time, StatementKind::read),
+      ' ');
   skip_input_blanks(redirected.console());
   EXPECT_EQ(redirected.port.read_capacities().size(), 1U);
-  EXPECT_EQ(next_input_character(redirected.console(), redirected.memory.run_time, StatementKind::read), '5');
+  EXPECT_EQ(
+      next_input_character(redirected.console(), redirected.memory.run_time, StatementKind::read),
+      '5');
 }
 
 TEST(InputRecords, FinishingATerminalLineDropsTheRestOfTheRecord) {
@@ -259,10 +265,12 @@ TEST(InputRecords, FinishingATerminalLineDropsTheRestOfTheRecord) {
   terminal.port.script_read("1 2 3\n");
   terminal.port.script_read("4\n");
   terminal.console().output().output_line_open = true;
-  EXPECT_EQ(next_input_character(terminal.console(), terminal.memory.run_time, StatementKind::read), '1');
+  EXPECT_EQ(next_input_character(terminal.console(), terminal.memory.run_time, StatementKind::read),
+            '1');
   finish_input_line(terminal.console(), terminal.memory.run_time, StatementKind::read);
   EXPECT_FALSE(terminal.console().output().output_line_open);
-  EXPECT_EQ(next_input_character(terminal.console(), terminal.memory.run_time, StatementKind::read), '4');
+  EXPECT_EQ(next_input_character(terminal.console(), terminal.memory.run_time, StatementKind::read),
+            '4');
 }
 
 TEST(InputRecords, FinishingATerminalLineBeforeAnythingWasReadDropsTheNextLine) {
@@ -270,15 +278,20 @@ TEST(InputRecords, FinishingATerminalLineBeforeAnythingWasReadDropsTheNextLine) 
   terminal.port.script_read("1 2 3\n");
   terminal.port.script_read("4\n");
   finish_input_line(terminal.console(), terminal.memory.run_time, StatementKind::read);
-  EXPECT_EQ(next_input_character(terminal.console(), terminal.memory.run_time, StatementKind::read), '4');
+  EXPECT_EQ(next_input_character(terminal.console(), terminal.memory.run_time, StatementKind::read),
+            '4');
 }
 
 TEST(InputRecords, FinishingARedirectedLineReadsThroughChunksToItsLineFeed) {
   InputConsole redirected(false);
   redirected.port.script_read("1" + std::string(300, ' ') + "\r\n2\n");
-  EXPECT_EQ(next_input_character(redirected.console(), redirected.memory.run_time, StatementKind::read), '1');
+  EXPECT_EQ(
+      next_input_character(redirected.console(), redirected.memory.run_time, StatementKind::read),
+      '1');
   finish_input_line(redirected.console(), redirected.memory.run_time, StatementKind::read);
-  EXPECT_EQ(next_input_character(redirected.console(), redirected.memory.run_time, StatementKind::read), '2');
+  EXPECT_EQ(
+      next_input_character(redirected.console(), redirected.memory.run_time, StatementKind::read),
+      '2');
 }
 
 TEST(InputRecords, UnsharedInputLeavesTheOutputFlagAlone) {

@@ -60,23 +60,29 @@ TEST_F(ListWriterRecords, RecordsAsTheScreenShowsThem) {
       {"three roots",
        {std::string("x1="), 1.0F, std::string(" x2="), 2.0F, std::string(" x3="), 3.0F},
        "x1=" + blanks(7) + "1.000000 x2=" + blanks(7) + "2.000000 x3=" + blanks(7) + "3.000000"},
-      {"a number after a number gets a separating blank", {1.0F, 2.0F},
+      {"a number after a number gets a separating blank",
+       {1.0F, 2.0F},
        blanks(7) + "1.000000" + blanks(8) + "2.000000"},
       {"real alone", {-0.5F}, blanks(2) + "-5.000000E-01"},
       {"no items", {}, ""},
       {"only an empty text", {std::string()}, ""},
-      {"81 characters go on in a second record", {prompt81},
+      {"81 characters go on in a second record",
+       {prompt81},
        prompt81.substr(0, 79) + "\r\n" + "z:"},
       {"78 characters", {text_of(78)}, text_of(78)},
       {"79 characters end the record and leave an empty one", {text_of(79)}, text_of(79) + "\r\n"},
-      {"200 characters", {text_of(200)},
+      {"200 characters",
+       {text_of(200)},
        text_of(200).substr(0, 79) + "\r\n" + text_of(200).substr(79, 79) + "\r\n" +
            text_of(200).substr(158)},
-      {"63 characters and a real fill 78 columns", {text_of(63), 1.0F},
+      {"63 characters and a real fill 78 columns",
+       {text_of(63), 1.0F},
        text_of(63) + blanks(7) + "1.000000"},
       {"a real that no longer fits moves, its first blank the control column",
-       {text_of(64), 1.0F}, text_of(64) + "\r\n" + blanks(6) + "1.000000"},
-      {"a full-width real gets one control blank", {text_of(64), -1234567.0F},
+       {text_of(64), 1.0F},
+       text_of(64) + "\r\n" + blanks(6) + "1.000000"},
+      {"a full-width real gets one control blank",
+       {text_of(64), -1234567.0F},
        text_of(64) + "\r\n" + "-1234567.000000"},
   };
   std::string expected;
@@ -94,7 +100,8 @@ TEST_F(ListWriterRecords, RecordsAsTheScreenShowsThem) {
 TEST_F(ListWriterRecords, EachRecordIsOneWriteAndEachOwedLineEndAnother) {
   write_statement({std::string("first")});
   write_statement({text_of(81)});
-  const std::vector<std::string> writes = {"first", "\r\n", text_of(79), "\r\n", text_of(81).substr(79)};
+  const std::vector<std::string> writes = {"first", "\r\n", text_of(79), "\r\n",
+                                           text_of(81).substr(79)};
   EXPECT_EQ(port_.output_writes(), writes);
 }
 

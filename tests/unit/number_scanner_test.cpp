@@ -74,10 +74,14 @@ TEST(ScanInteger, ZeroAndEndOfFileCharacterEndTheDecimalDigits) {
   expect_integers({
       {"12\0"sv, 12, 0},
       {"12\0x#!"sv, 12, 0},
-      {"-12\x1a" "99"sv, -12, 0},
+      {"-12\x1a"
+       "99"sv,
+       -12, 0},
       {"\x1a"sv, 0, 0},
       {"\0"sv, 0, 0},
-      {"-\0" "5"sv, 0, 0},
+      {"-\0"
+       "5"sv,
+       0, 0},
   });
 }
 
@@ -120,8 +124,8 @@ TEST(ScanInteger, RadixFailures) {
       {"16#100000000", 0, too_large},
       {"10#2147483648", 0, too_large},  // radix 10 keeps the signed limit
       {"-10#2147483648", 0, too_large},
-      {"8#40000000000", 0, too_large},    // above (2^32 − 1) / 8 before the last digit
-      {"36#1z141z4", 0, too_large},       // 2^32: the last digit does not fit
+      {"8#40000000000", 0, too_large},  // above (2^32 − 1) / 8 before the last digit
+      {"36#1z141z4", 0, too_large},     // 2^32: the last digit does not fit
       {"2#100000000000000000000000000000000", 0, too_large},
   });
 }
@@ -169,9 +173,12 @@ TEST(ScanInteger, EveryRadixFillsExactlyThirtyTwoBits) {
     EXPECT_EQ(NumberScanner::scan_integer(largest).value, -1) << largest;
     EXPECT_EQ(NumberScanner::scan_integer("-" + largest).value, 1) << largest;
     const std::string odd = radix_text(0x9ABCDEF1, radix);
-    EXPECT_EQ(NumberScanner::scan_integer(odd).value, static_cast<std::int32_t>(0x9ABCDEF1U)) << odd;
+    EXPECT_EQ(NumberScanner::scan_integer(odd).value, static_cast<std::int32_t>(0x9ABCDEF1U))
+        << odd;
     for (const std::uint64_t over : {all_bits + 1, all_bits + radix - 1, all_bits * radix}) {
-      EXPECT_EQ(report_number(NumberScanner::scan_integer(radix_text(over, radix)).failure), too_large) << radix_text(over, radix);
+      EXPECT_EQ(report_number(NumberScanner::scan_integer(radix_text(over, radix)).failure),
+                too_large)
+          << radix_text(over, radix);
     }
   }
 }
@@ -317,9 +324,11 @@ TEST(ScanReal, OnlyTwentyFourDigitsRoundedByTheTwentyFifthCount) {
   for (const SameRealCase& c : cases) {
     const ScannedReal scanned = NumberScanner::scan_real(c.text);
     const ScannedReal expected = NumberScanner::scan_real(c.same_as);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(scanned.value), std::bit_cast<std::uint64_t>(expected.value))
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(scanned.value),
+              std::bit_cast<std::uint64_t>(expected.value))
         << c.text.substr(0, 40);
-    EXPECT_FALSE(scanned.overflow || scanned.left_over || scanned.underflow) << c.text.substr(0, 40);
+    EXPECT_FALSE(scanned.overflow || scanned.left_over || scanned.underflow)
+        << c.text.substr(0, 40);
   }
 }
 
@@ -387,7 +396,9 @@ TEST(NarrowToSingle, RangeBoundAndTiesToEven) {
     const NarrowedReal narrowed = NumberScanner::narrow_to_single(c.value);
     EXPECT_EQ(report_number(narrowed.failure), c.failure) << c.value;
     if (c.failure == 0) {
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(narrowed.value), std::bit_cast<std::uint32_t>(c.single)) << c.value;
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(narrowed.value),
+                std::bit_cast<std::uint32_t>(c.single))
+          << c.value;
     }
   }
 }
@@ -452,7 +463,8 @@ TEST(RealTarget, TextsForASinglePrecisionTarget) {
     const NarrowedReal target = NumberScanner::scan_single(c.text);
     EXPECT_EQ(report_number(target.failure), c.failure) << '"' << c.text << '"';
     if (c.failure == 0) {
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(target.value), std::bit_cast<std::uint32_t>(c.value)) << '"' << c.text << '"';
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(target.value), std::bit_cast<std::uint32_t>(c.value))
+          << '"' << c.text << '"';
     }
   }
 }
@@ -472,8 +484,8 @@ TEST(NumberScanner, AnyBytesOfAnyLengthAreSafe) {
     const std::string_view text(block.get(), length);
 
     const int failure = report_number(NumberScanner::scan_integer(text).failure);
-    EXPECT_TRUE(failure == 0 || failure == too_large || failure == not_an_integer || failure == second_radix_mark ||
-                failure == radix_out_of_range);
+    EXPECT_TRUE(failure == 0 || failure == too_large || failure == not_an_integer ||
+                failure == second_radix_mark || failure == radix_out_of_range);
     const ScannedReal real = NumberScanner::scan_real(text);
     EXPECT_FALSE(std::isnan(real.value));
     EXPECT_EQ(std::isinf(real.value), real.overflow);

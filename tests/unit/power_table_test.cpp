@@ -25,8 +25,8 @@ unsigned table_power(std::size_t index) {
 
 // The nearest entry to quotient × 2^-shift + remainder / divisor × 2^-shift,
 // where quotient has 80 or 81 bits before rounding.
-ExtendedFloat rounded_entry(BigInteger quotient, const BigInteger& twice_remainder, const BigInteger& divisor,
-                         int binary_exponent) {
+ExtendedFloat rounded_entry(BigInteger quotient, const BigInteger& twice_remainder,
+                            const BigInteger& divisor, int binary_exponent) {
   // A power of ten is never halfway between two significands.
   EXPECT_NE(twice_remainder, divisor);
   if (twice_remainder > divisor) quotient += BigInteger(1);
@@ -43,7 +43,9 @@ ExtendedFloat rounded_entry(BigInteger quotient, const BigInteger& twice_remaind
 ExtendedFloat nearest_to_power(unsigned n) {
   const BigInteger power = BigInteger::power(10, n);
   const unsigned length = power.bit_length();
-  if (length <= significand_bits) return rounded_entry(power << (significand_bits - length), {}, BigInteger(1), static_cast<int>(length) - 80);
+  if (length <= significand_bits)
+    return rounded_entry(power << (significand_bits - length), {}, BigInteger(1),
+                         static_cast<int>(length) - 80);
   const unsigned cut = length - significand_bits;
   const BigInteger quotient = power >> cut;
   const BigInteger twice_remainder = (power - (quotient << cut)) << 1;
@@ -58,7 +60,8 @@ ExtendedFloat nearest_to_reciprocal(unsigned n) {
   return rounded_entry(division.quotient, division.remainder << 1, power, -static_cast<int>(shift));
 }
 
-void expect_entry(const ExtendedFloat& entry, const ExtendedFloat& expected, const char* which, unsigned n) {
+void expect_entry(const ExtendedFloat& entry, const ExtendedFloat& expected, const char* which,
+                  unsigned n) {
   EXPECT_EQ(entry.high, expected.high) << which << n;
   EXPECT_EQ(entry.low, expected.low) << which << n;
   EXPECT_EQ(entry.exponent, expected.exponent) << which << n;

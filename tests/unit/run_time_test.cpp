@@ -30,7 +30,8 @@ TEST_P(ReportFrame, IsWrittenToStandardErrorAndEndsWithStatusOne) {
   const ReportCase& report = GetParam();
   ConsoleInMemory memory(false, false);
   EXPECT_EQ(exit_status_of([&] {
-              memory.run_time.raise_runtime_error(static_cast<ErrorNumber>(report.number), report.kind);
+              memory.run_time.raise_runtime_error(static_cast<ErrorNumber>(report.number),
+                                                  report.kind);
             }),
             1);
   EXPECT_EQ(memory.port.error_output(), report.expected);
@@ -74,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReportFrame, EmptyMessageOfAKindThatEndsItsOwnLine) {
   ConsoleInMemory memory(false, false);
-  EXPECT_EQ(exit_status_of([&] { memory.run_time.write_error_report(6101, "", StatementKind::math); }), 1);
+  EXPECT_EQ(
+      exit_status_of([&] { memory.run_time.write_error_report(6101, "", StatementKind::math); }),
+      1);
   EXPECT_EQ(memory.port.error_output(), "\r\nrun-time error M6101: MATH\r\n- \r\n");
 }
 
@@ -85,9 +88,10 @@ TEST(ReportFrame, KindsEndingTheirOwnLineNeverShowARecordedUnit) {
               memory.run_time.raise_runtime_error(ErrorNumber::invalid_real, StatementKind::bare);
             }),
             1);
-  EXPECT_EQ(memory.port.error_output(), "\r\nrun-time error F6103\r\n"
-                                        "- not a valid real number: expected digits with an "
-                                        "optional point and exponent\r\n");
+  EXPECT_EQ(memory.port.error_output(),
+            "\r\nrun-time error F6103\r\n"
+            "- not a valid real number: expected digits with an "
+            "optional point and exponent\r\n");
 }
 
 struct FaultCase {
@@ -113,7 +117,8 @@ TEST(FloatingPointFault, DivisionEndsTheRunWithItsMathReport) {
 
 TEST(FloatingPointFault, StoringBeyondSinglePrecisionIsAnOverflow) {
   ConsoleInMemory memory(false, false);
-  EXPECT_EQ(exit_status_of([&] { memory.run_time.arithmetic().store_single(1.0E38 / 1.0E-10); }), 1);
+  EXPECT_EQ(exit_status_of([&] { memory.run_time.arithmetic().store_single(1.0E38 / 1.0E-10); }),
+            1);
   EXPECT_EQ(memory.port.error_output(),
             "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n");
 }
@@ -143,8 +148,9 @@ TEST(EndingSequence, ReportAfterAnErrorKeepsTheOwedLineEndAfterIt) {
             }),
             1);
   EXPECT_EQ(memory.port.output(), "\r\n");
-  EXPECT_EQ(memory.port.error_output(), "\r\nrun-time error F6501: READ(CON)\r\n"
-                                        "- end of input: more input was expected\r\n");
+  EXPECT_EQ(memory.port.error_output(),
+            "\r\nrun-time error F6501: READ(CON)\r\n"
+            "- end of input: more input was expected\r\n");
 }
 
 TEST(EndingSequence, ReportDuringTheEndingIsWrittenButNeitherEndsAgainNorChangesTheStatus) {
@@ -153,7 +159,8 @@ TEST(EndingSequence, ReportDuringTheEndingIsWrittenButNeitherEndsAgainNorChanges
   memory.console.output().output_line_open = true;
   EXPECT_EQ(exit_status_of([&] { run_time.end_program(0); }), 0);
   ASSERT_TRUE(run_time.ending_in_progress());
-  run_time.write_error_report(6104, "floating-point error: overflow", StatementKind::math);  // returns
+  run_time.write_error_report(6104, "floating-point error: overflow",
+                              StatementKind::math);  // returns
   // The failing ending step is given up, with the status chosen first.
   EXPECT_EQ(exit_status_of([&] {
               run_time.raise_runtime_error(ErrorNumber::device_full, StatementKind::write);

@@ -54,14 +54,16 @@ struct RandomReal {
 RandomReal random_real(std::mt19937_64& random) {
   const int digit_count = static_cast<int>(random() % 30) + 1;
   std::string digits(1, static_cast<char>('1' + random() % 9));
-  while (static_cast<int>(digits.size()) < digit_count) digits += static_cast<char>('0' + random() % 10);
+  while (static_cast<int>(digits.size()) < digit_count)
+    digits += static_cast<char>('0' + random() % 10);
   // The leading digit's place, over the whole double range and a little
   // beyond, subnormals included.
   const int leading_place = static_cast<int>(random() % 650) - 330;
   const int point = static_cast<int>(random() % static_cast<unsigned>(digit_count + 1));
   const int written_exponent = leading_place - point + 1;
   std::string text = random() % 2 == 0 ? "" : "-";
-  text += digits.substr(0, static_cast<std::size_t>(point)) + "." + digits.substr(static_cast<std::size_t>(point));
+  text += digits.substr(0, static_cast<std::size_t>(point)) + "." +
+          digits.substr(static_cast<std::size_t>(point));
   text += "E" + std::to_string(written_exponent);
   return {text, digits, written_exponent - (digit_count - point)};
 }
@@ -90,7 +92,8 @@ bool near_midpoint(const RandomReal& real, double low, double high) {
   // Both sides times denominator × 2^-lowest, so that they are integers.
   const int lowest = std::min(real.decimal_exponent, midpoint_exponent);
   const BigInteger decimal = numerator << static_cast<unsigned>(real.decimal_exponent - lowest);
-  const BigInteger midpoint = (sum * denominator) << static_cast<unsigned>(midpoint_exponent - lowest);
+  const BigInteger midpoint = (sum * denominator)
+                              << static_cast<unsigned>(midpoint_exponent - lowest);
   return (BigInteger::distance(decimal, midpoint) << midpoint_tolerance_bits) <= midpoint;
 }
 
@@ -104,15 +107,18 @@ TEST(ScanRealProperty, DiffersFromTheNearestDoubleOnlyAtAMidpoint) {
     const double nearest = std::strtod(real.text.c_str(), nullptr);
     ASSERT_FALSE(scanned.left_over) << real.text;
     ASSERT_EQ(scanned.overflow, std::isinf(scanned.value)) << real.text;
-    if (std::bit_cast<std::uint64_t>(scanned.value) == std::bit_cast<std::uint64_t>(nearest)) continue;
+    if (std::bit_cast<std::uint64_t>(scanned.value) == std::bit_cast<std::uint64_t>(nearest))
+      continue;
 
     ++differences;
     const double magnitude = std::fabs(scanned.value);
     const double nearest_magnitude = std::fabs(nearest);
-    const auto step = std::bit_cast<std::uint64_t>(magnitude) - std::bit_cast<std::uint64_t>(nearest_magnitude);
+    const auto step =
+        std::bit_cast<std::uint64_t>(magnitude) - std::bit_cast<std::uint64_t>(nearest_magnitude);
     ASSERT_TRUE(step == 1 || step == ~std::uint64_t{0})
         << real.text << " gave " << scanned.value << ", not next to " << nearest;
-    ASSERT_TRUE(near_midpoint(real, std::min(magnitude, nearest_magnitude), std::max(magnitude, nearest_magnitude)))
+    ASSERT_TRUE(near_midpoint(real, std::min(magnitude, nearest_magnitude),
+                              std::max(magnitude, nearest_magnitude)))
         << real.text << " gave " << scanned.value << " instead of " << nearest;
   }
   // The comparison would prove nothing if the scanner never differed.

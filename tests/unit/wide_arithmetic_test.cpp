@@ -14,7 +14,8 @@ namespace {
 __extension__ using Native = unsigned __int128;
 
 Native native(PortableUint128 value) {
-  return (Native{static_cast<std::uint64_t>(value >> 64)} << 64) | static_cast<std::uint64_t>(value);
+  return (Native{static_cast<std::uint64_t>(value >> 64)} << 64) |
+         static_cast<std::uint64_t>(value);
 }
 
 PortableUint128 portable(Native value) {
@@ -25,8 +26,17 @@ PortableUint128 portable(Native value) {
 // Edges of both halves, then random values of every width.
 std::vector<Native> operands() {
   const std::uint64_t all = ~std::uint64_t{0};
-  std::vector<Native> values = {0, 1, 2, 10, 0xFFFFFFFF, std::uint64_t{1} << 32, all, Native{all} + 1,
-                                (Native{all} << 64) | all, Native{1} << 127, Native{all} << 32};
+  std::vector<Native> values = {0,
+                                1,
+                                2,
+                                10,
+                                0xFFFFFFFF,
+                                std::uint64_t{1} << 32,
+                                all,
+                                Native{all} + 1,
+                                (Native{all} << 64) | all,
+                                Native{1} << 127,
+                                Native{all} << 32};
   std::mt19937_64 random(2024);
   for (int width = 1; width <= 128; width += 7) {
     for (int i = 0; i < 6; ++i) {

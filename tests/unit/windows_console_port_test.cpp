@@ -46,7 +46,8 @@ TEST(WindowsConsolePort, ReadsAPipeRawAndMeetsItsEndWhenTheWriterHasGone) {
   Pipe pipe;
   const std::string sent = "1 -3\r\n2\x1a\n";
   DWORD written = 0;
-  ASSERT_TRUE(WriteFile(pipe.writing, sent.data(), static_cast<DWORD>(sent.size()), &written, nullptr));
+  ASSERT_TRUE(
+      WriteFile(pipe.writing, sent.data(), static_cast<DWORD>(sent.size()), &written, nullptr));
   pipe.close_writing();
   StandardHandleSwap input(STD_INPUT_HANDLE, pipe.reading);
   WindowsConsolePort port;
@@ -80,8 +81,8 @@ TEST(WindowsConsolePort, WritesEveryByteAndIgnoresAPipeNobodyReads) {
 }
 
 TEST(WindowsConsolePort, TheNullDeviceIsACharacterDevice) {
-  const HANDLE null_device = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                         OPEN_EXISTING, 0, nullptr);
+  const HANDLE null_device =
+      CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(null_device, INVALID_HANDLE_VALUE);
   {
     StandardHandleSwap input(STD_INPUT_HANDLE, null_device);

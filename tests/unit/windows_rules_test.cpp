@@ -61,7 +61,7 @@ TEST(WindowsPaths, AbsoluteMeansTheSameFileFromEveryDirectoryAndDrive) {
       {L"C:\\Windows\\system32\\cmd.exe", true},
       {L"z:/tmp/cmd.exe", true},
       {L"\\\\server\\share\\cmd.exe", true},
-      {L"C:cmd.exe", false},  // relative to drive C's current directory
+      {L"C:cmd.exe", false},           // relative to drive C's current directory
       {L"\\Windows\\cmd.exe", false},  // on the current drive
       {L"cmd.exe", false},
       {L".\\cmd.exe", false},
