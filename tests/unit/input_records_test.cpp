@@ -7,12 +7,12 @@
 
 #include "runtime/error_messages.h"
 #include "tests/support/console_in_memory.h"
+#include "tests/support/exit_status.h"
 
 namespace kokbul {
 namespace {
 
 using testing::MemoryConsolePort;
-using testing::ProcessExit;
 
 constexpr char end_of_file = 26;
 
@@ -32,12 +32,12 @@ struct InputConsole {
   // Characters until `count` are taken or the program ends; the exit status,
   // or -1 when it went on.
   int take(std::size_t count, std::string& taken, StatementKind kind = StatementKind::read) {
-    try {
-      while (taken.size() < count) taken += next_input_character(console(), memory.run_time, kind);
-    } catch (const ProcessExit& exit) {
-      return exit.status;
-    }
-    return -1;
+    return testing::exit_status_of([&] {
+             while (taken.size() < count) {
+               taken += next_input_character(console(), memory.run_time, kind);
+             }
+           })
+        .value_or(-1);
   }
 
   testing::ConsoleInMemory memory;

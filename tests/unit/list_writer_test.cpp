@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/console_in_memory.h"
+#include "tests/support/exit_status.h"
 
 namespace kokbul {
 namespace {
@@ -142,14 +143,12 @@ TEST(ListWriterFailure, RefusedRecordEndsTheRunAndLeavesTheFlagAsItWas) {
     writer.write_text("ok");
     writer.end_statement();
     port.fail_output_writes_from(2, failure.outcome);  // the second record's text
-    try {
-      writer.begin_statement();
-      writer.write_text("lost");
-      writer.end_statement();
-      ADD_FAILURE() << "the statement went on";
-    } catch (const testing::ProcessExit& exit) {
-      EXPECT_EQ(exit.status, 1);
-    }
+    EXPECT_EQ(testing::exit_status_of([&] {
+                writer.begin_statement();
+                writer.write_text("lost");
+                writer.end_statement();
+              }),
+              1);
     EXPECT_EQ(port.error_output(), failure.report);
     // The first record's flag was still set: the ending writes its line end.
     const std::vector<std::string> writes = {"ok", "\r\n", "lost", "\r\n"};
