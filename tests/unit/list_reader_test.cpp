@@ -273,23 +273,22 @@ TEST(ListReaderReal, TypedValues) {
 }
 
 TEST(ListReaderLines, EachStatementStartsOnAFreshLine) {
-  for (const Source source : all_sources) {
-    SCOPED_TRACE(name_of(source));
-    ReaderConsole run(source, {"3 4 5", "7", "8 9"});
-    EXPECT_EQ(run.read_integer()[0], 3);
-    EXPECT_EQ(run.read_integer()[0], 7);
-    EXPECT_EQ(run.read_integer()[0], 8);
-    expect_no_failure(run);
-  }
-}
-
-TEST(ListReaderLines, ValueEndedByItsLineEndLeavesTheNextLineUnread) {
-  for (const Source source : all_sources) {
-    SCOPED_TRACE(name_of(source));
-    ReaderConsole run(source, {"3", "4"});
-    EXPECT_EQ(run.read_integer()[0], 3);
-    EXPECT_EQ(run.read_integer()[0], 4);
-    expect_no_failure(run);
+  struct LinesCase {
+    const char* what;
+    std::vector<std::string> lines;
+    std::vector<std::int32_t> integers;  // one statement each
+  };
+  const LinesCase cases[] = {
+      {"the rest of a line is dropped", {"3 4 5", "7", "8 9"}, {3, 7, 8}},
+      {"a value ended by its line end leaves the next line unread", {"3", "4"}, {3, 4}},
+  };
+  for (const LinesCase& c : cases) {
+    for (const Source source : all_sources) {
+      SCOPED_TRACE(::testing::Message() << c.what << ", " << name_of(source));
+      ReaderConsole run(source, c.lines);
+      for (const std::int32_t expected : c.integers) EXPECT_EQ(run.read_integer()[0], expected);
+      expect_no_failure(run);
+    }
   }
 }
 
@@ -328,26 +327,17 @@ TEST(ListReaderChunks, ValuesCrossingRecordBoundaries) {
   const std::size_t record = ConsoleUnit::record_bytes;
   for (const char* line_end : {"\n", "\r\n"}) {
     SCOPED_TRACE(line_end[0] == '\r' ? "CR LF" : "LF");
-    testing::ConsoleInMemory memory(false, false);
-    MemoryConsolePort& port = memory.port;
+    ReaderConsole run(false, false);
     // "1.25" begins two bytes before the first record ends, "-3.5" straddles
     // the second boundary, and a long line of blanks lies between them.
     std::string stream = std::string(record - 2, ' ') + "1.25" + line_end;
     stream += std::string(2 * record - stream.size() - 2, ' ') + "-3.5 ";
     stream +=
         std::string(500, ' ') + "," + std::string(500, ' ') + "6E1" + line_end + "8" + line_end;
-    port.script_read(stream);
-    ListReader reader(memory.console, memory.run_time);
-    std::vector<float> targets(3, u);
-    reader.begin_statement();
-    for (float& target : targets) reader.read_real(target);
-    reader.end_statement();
-    EXPECT_EQ(targets, (std::vector<float>{1.25F, -3.5F, 60}));
-    std::int32_t next = 0;
-    reader.begin_statement();
-    reader.read_integer(next);
-    reader.end_statement();
-    EXPECT_EQ(next, 8);
+    run.port().script_read(stream);
+    EXPECT_EQ(run.read_reals(3), (std::vector<float>{1.25F, -3.5F, 60}));
+    EXPECT_EQ(run.read_integer()[0], 8);
+    expect_no_failure(run);
   }
 }
 
