@@ -7,5 +7,3 @@
 # cannot start this Emscripten's output while its own fetch is on.
 set(CMAKE_CROSSCOMPILING_EMULATOR node;--no-experimental-fetch)
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
-# Its libc++ lacks std::bit_cast, which the code uses throughout.
-set(CMAKE_CXX_FLAGS_INIT "-include ${CMAKE_CURRENT_LIST_DIR}/../platform/bit_cast_fallback.h")

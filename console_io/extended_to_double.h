@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "console_io/extended_float.h"
+#include "runtime/bit_cast.h"
 
 namespace kokbul::detail {
 
@@ -42,9 +43,9 @@ constexpr RoundedDouble round_to_double(ExtendedFloat value) {
                                 << (double_significand_bits - 1)) +
                                kept;
     constexpr std::uint64_t infinity_bits =
-        std::bit_cast<std::uint64_t>(std::numeric_limits<double>::infinity());
+        kokbul::bit_cast<std::uint64_t>(std::numeric_limits<double>::infinity());
     if (bits >= infinity_bits) return {std::numeric_limits<double>::infinity(), true, false};
-    return {std::bit_cast<double>(bits), false, false};
+    return {kokbul::bit_cast<double>(bits), false, false};
   }
 
   const int cut_bits = normal_cut_bits + double_lowest_normal_exponent - power;
@@ -59,7 +60,7 @@ constexpr RoundedDouble round_to_double(ExtendedFloat value) {
   // A subnormal's pattern is its significand; a carry into the implicit bit
   // makes it the smallest normal value, which is the right pattern too.
   constexpr std::uint64_t implicit_bit = one << (double_significand_bits - 1);
-  return {std::bit_cast<double>(kept), false, kept < implicit_bit};
+  return {kokbul::bit_cast<double>(kept), false, kept < implicit_bit};
 }
 
 }  // namespace kokbul::detail

@@ -8,6 +8,7 @@
 #include "console_io/extended_float.h"
 #include "console_io/extended_to_double.h"
 #include "console_io/power_of_ten_tables.h"
+#include "runtime/bit_cast.h"
 
 namespace kokbul {
 namespace {
@@ -134,8 +135,8 @@ ScannedReal NumberScanner::scan_real(std::string_view text) {
     result.underflow = rounded.underflow;
   }
   // The sign of the text, also on a zero or an overflow.
-  result.value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(result.value) |
-                                       (std::uint64_t{number.negative} << 63));
+  result.value = kokbul::bit_cast<double>(kokbul::bit_cast<std::uint64_t>(result.value) |
+                                          (std::uint64_t{number.negative} << 63));
   return result;
 }
 

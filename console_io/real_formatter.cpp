@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console_io/decimal_digits.h"
+#include "runtime/bit_cast.h"
 
 namespace kokbul {
 namespace {
@@ -80,7 +81,7 @@ detail::DecimalDigits digits_of(std::uint32_t biased_exponent, std::uint32_t fra
 }  // namespace
 
 RealText RealFormatter::format_real(float value) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const auto bits = kokbul::bit_cast<std::uint32_t>(value);
   const std::uint32_t magnitude_bits = bits & ~sign_bit;
   const std::uint32_t biased_exponent = magnitude_bits >> fraction_width;
   if (biased_exponent == biased_exponent_all_ones) return not_finite_text(bits);

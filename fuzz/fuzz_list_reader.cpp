@@ -33,6 +33,7 @@
 #include "fuzz/console_input.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/report_frame.h"
+#include "runtime/bit_cast.h"
 #include "runtime/run_time.h"
 #include "tests/support/memory_console_port.h"
 
@@ -77,12 +78,12 @@ struct Targets {
   std::array<std::array<float, 4>, 2> reals{};
 
   Targets() {
-    for (auto& statement : reals) statement.fill(std::bit_cast<float>(unassigned_real_bits));
+    for (auto& statement : reals) statement.fill(kokbul::bit_cast<float>(unassigned_real_bits));
   }
   bool operator==(const Targets& other) const {
     return integers == other.integers &&
-           std::bit_cast<std::array<std::uint32_t, 8>>(reals) ==
-               std::bit_cast<std::array<std::uint32_t, 8>>(other.reals);
+           kokbul::bit_cast<std::array<std::uint32_t, 8>>(reals) ==
+               kokbul::bit_cast<std::array<std::uint32_t, 8>>(other.reals);
   }
 };
 
@@ -153,7 +154,8 @@ Outcome run_statements(const Setup& setup, std::string_view input) {
 
   for (const auto& statement : outcome.targets.reals) {
     for (const float real : statement) {
-      FUZZ_CHECK(std::bit_cast<std::uint32_t>(real) == unassigned_real_bits || std::isfinite(real));
+      FUZZ_CHECK(kokbul::bit_cast<std::uint32_t>(real) == unassigned_real_bits ||
+                 std::isfinite(real));
     }
   }
   return outcome;

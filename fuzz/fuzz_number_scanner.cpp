@@ -18,6 +18,7 @@
 
 #include "console_io/number_scanner.h"
 #include "fuzz/fuzz_check.h"
+#include "runtime/bit_cast.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ bool near_double_midpoint(long double nearest) {
 }
 
 double next_up_as_bits(double magnitude) {
-  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) + 1);
+  return kokbul::bit_cast<double>(kokbul::bit_cast<std::uint64_t>(magnitude) + 1);
 }
 
 void check_scan_real(std::string_view text) {
@@ -238,7 +239,7 @@ void check_scan_real(std::string_view text) {
 // The single-precision value nearest to `value`, ties to even, rounded on
 // the bit pattern: the double's significand cut to the single's unit.
 float expected_single(double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto bits = kokbul::bit_cast<std::uint64_t>(value);
   const int field = static_cast<int>((bits >> 52) & 0x7FF);
   float magnitude = 0.0F;
   if (field != 0) {  // a double subnormal is far below half the smallest single
@@ -270,8 +271,8 @@ void check_narrow_to_single(double value) {
     return;
   }
   FUZZ_CHECK(narrowed.failure == kokbul::ErrorNumber::none);
-  FUZZ_CHECK(std::bit_cast<std::uint32_t>(narrowed.value) ==
-             std::bit_cast<std::uint32_t>(expected_single(value)));
+  FUZZ_CHECK(kokbul::bit_cast<std::uint32_t>(narrowed.value) ==
+             kokbul::bit_cast<std::uint32_t>(expected_single(value)));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "runtime/bit_cast.h"
+
 namespace kokbul {
 namespace {
 
@@ -94,7 +96,7 @@ float cycle_entry(const Coefficients& k, float start, std::uint32_t cycle_length
   float tortoise = start;
   float hare = start;
   for (std::uint32_t i = 0; i < cycle_length; ++i) hare = next_iterate(k, hare);
-  while (std::bit_cast<std::uint32_t>(tortoise) != std::bit_cast<std::uint32_t>(hare)) {
+  while (kokbul::bit_cast<std::uint32_t>(tortoise) != kokbul::bit_cast<std::uint32_t>(hare)) {
     tortoise = next_iterate(k, tortoise);
     hare = next_iterate(k, hare);
   }
@@ -119,7 +121,7 @@ float find_cubic_root(const CheckedArithmetic& arithmetic, float a, float b, flo
   // once an iterate repeats, the iteration can never meet its stop rule.
   const float start = work.newton_x;
   work.iterations = 0;
-  std::uint32_t remembered = std::bit_cast<std::uint32_t>(start);
+  std::uint32_t remembered = kokbul::bit_cast<std::uint32_t>(start);
   std::uint32_t power = 1;
   std::uint32_t cycle_length = 1;
   for (;;) {
@@ -131,7 +133,7 @@ float find_cubic_root(const CheckedArithmetic& arithmetic, float a, float b, flo
       return x;
     }
     work.newton_x = arithmetic.store_single(step.next);
-    const std::uint32_t bits = std::bit_cast<std::uint32_t>(work.newton_x);
+    const std::uint32_t bits = kokbul::bit_cast<std::uint32_t>(work.newton_x);
     if (bits == remembered) break;
     if (power == cycle_length) {
       remembered = bits;

@@ -19,6 +19,7 @@
 
 #include "console_io/decimal_digits.h"
 #include "console_io/real_formatter.h"
+#include "runtime/bit_cast.h"
 #include "tests/exhaustive/reference_conversion.h"
 
 namespace {
@@ -64,7 +65,7 @@ class Sweep {
  private:
   void check(std::uint32_t bits) {
     const ReferenceConversion reference = reference_conversion(bits);
-    const RealText text = RealFormatter::format_real(std::bit_cast<float>(bits));
+    const RealText text = RealFormatter::format_real(kokbul::bit_cast<float>(bits));
     if (text.view() != reference.text.view()) {
       report({bits, "format_real", std::string(text.view()), std::string(reference.text.view())});
       return;

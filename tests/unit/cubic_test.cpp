@@ -7,13 +7,14 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/bit_cast.h"
 #include "solver/quadratic.h"
 #include "tests/support/trapping_arithmetic.h"
 
 namespace kokbul {
 namespace {
 
-std::uint32_t bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+std::uint32_t bits(float value) { return kokbul::bit_cast<std::uint32_t>(value); }
 
 // The stop tolerance: the single nearest to 1.0E-7.
 constexpr double tolerance = 1.0000000116860974E-07;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console_io/extended_to_double.h"
+#include "runtime/bit_cast.h"
 
 namespace kokbul {
 namespace {
@@ -163,7 +164,8 @@ TEST(ExtendedToDouble, ExactHalvesGoTowardZero) {
   };
   for (const RoundingCase& c : cases) {
     const detail::RoundedDouble rounded = detail::round_to_double(c.value);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(rounded.value), std::bit_cast<std::uint64_t>(c.rounded))
+    EXPECT_EQ(kokbul::bit_cast<std::uint64_t>(rounded.value),
+              kokbul::bit_cast<std::uint64_t>(c.rounded))
         << c.name;
     EXPECT_EQ(rounded.overflow, c.overflow) << c.name;
     EXPECT_EQ(rounded.underflow, c.underflow) << c.name;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console_io/list_writer.h"
+#include "runtime/bit_cast.h"
 #include "runtime/error_messages.h"
 #include "tests/support/console_in_memory.h"
 
@@ -123,7 +124,7 @@ class ReaderConsole {
   int exit_status_ = -1;
 };
 
-std::uint32_t bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+std::uint32_t bits(float value) { return kokbul::bit_cast<std::uint32_t>(value); }
 
 void expect_failure(ReaderConsole& run, int number) {
   EXPECT_EQ(run.exit_status(), 1);

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/bit_cast.h"
+
 namespace kokbul {
 namespace {
 
@@ -195,7 +197,8 @@ void expect_reals(const std::vector<RealCase>& cases) {
   for (const RealCase& c : cases) {
     const ScannedReal scanned = NumberScanner::scan_real(c.text);
     // Bit patterns, so that the sign of a zero counts.
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(scanned.value), std::bit_cast<std::uint64_t>(c.value))
+    EXPECT_EQ(kokbul::bit_cast<std::uint64_t>(scanned.value),
+              kokbul::bit_cast<std::uint64_t>(c.value))
         << '"' << c.text << "\" gave " << scanned.value;
     EXPECT_EQ(scanned.overflow, c.overflow) << '"' << c.text << '"';
     EXPECT_EQ(scanned.left_over, c.left_over) << '"' << c.text << '"';
@@ -324,8 +327,8 @@ TEST(ScanReal, OnlyTwentyFourDigitsRoundedByTheTwentyFifthCount) {
   for (const SameRealCase& c : cases) {
     const ScannedReal scanned = NumberScanner::scan_real(c.text);
     const ScannedReal expected = NumberScanner::scan_real(c.same_as);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(scanned.value),
-              std::bit_cast<std::uint64_t>(expected.value))
+    EXPECT_EQ(kokbul::bit_cast<std::uint64_t>(scanned.value),
+              kokbul::bit_cast<std::uint64_t>(expected.value))
         << c.text.substr(0, 40);
     EXPECT_FALSE(scanned.overflow || scanned.left_over || scanned.underflow)
         << c.text.substr(0, 40);
@@ -396,8 +399,8 @@ TEST(NarrowToSingle, RangeBoundAndTiesToEven) {
     const NarrowedReal narrowed = NumberScanner::narrow_to_single(c.value);
     EXPECT_EQ(report_number(narrowed.failure), c.failure) << c.value;
     if (c.failure == 0) {
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(narrowed.value),
-                std::bit_cast<std::uint32_t>(c.single))
+      EXPECT_EQ(kokbul::bit_cast<std::uint32_t>(narrowed.value),
+                kokbul::bit_cast<std::uint32_t>(c.single))
           << c.value;
     }
   }
@@ -463,7 +466,8 @@ TEST(RealTarget, TextsForASinglePrecisionTarget) {
     const NarrowedReal target = NumberScanner::scan_single(c.text);
     EXPECT_EQ(report_number(target.failure), c.failure) << '"' << c.text << '"';
     if (c.failure == 0) {
-      EXPECT_EQ(std::bit_cast<std::uint32_t>(target.value), std::bit_cast<std::uint32_t>(c.value))
+      EXPECT_EQ(kokbul::bit_cast<std::uint32_t>(target.value),
+                kokbul::bit_cast<std::uint32_t>(c.value))
           << '"' << c.text << '"';
     }
   }

@@ -5,12 +5,13 @@
 #include <bit>
 #include <cstdint>
 
+#include "runtime/bit_cast.h"
 #include "tests/support/trapping_arithmetic.h"
 
 namespace kokbul {
 namespace {
 
-std::uint32_t bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+std::uint32_t bits(float value) { return kokbul::bit_cast<std::uint32_t>(value); }
 
 struct QuadraticCase {
   float a, b, c;

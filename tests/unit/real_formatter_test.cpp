@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console_io/decimal_digits.h"
+#include "runtime/bit_cast.h"
 
 namespace kokbul {
 namespace {
@@ -18,7 +19,7 @@ struct FormatCase {
   std::string_view text;
 };
 
-float from_bits(std::uint32_t bits) { return std::bit_cast<float>(bits); }
+float from_bits(std::uint32_t bits) { return kokbul::bit_cast<float>(bits); }
 
 void expect_texts(const FormatCase* cases, std::size_t count) {
   for (std::size_t index = 0; index < count; ++index) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "console_io/number_scanner.h"
+#include "runtime/bit_cast.h"
 #include "tests/support/big_integer.h"
 
 namespace kokbul {
@@ -36,7 +37,7 @@ struct BinaryValue {
 };
 
 BinaryValue binary_value(double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value) & ~(std::uint64_t{1} << 63);
+  const auto bits = kokbul::bit_cast<std::uint64_t>(value) & ~(std::uint64_t{1} << 63);
   const auto field = static_cast<int>(bits >> 52);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   if (field == 0x7FF) return {BigInteger(1), infinity_exponent};
@@ -107,14 +108,14 @@ TEST(ScanRealProperty, DiffersFromTheNearestDoubleOnlyAtAMidpoint) {
     const double nearest = std::strtod(real.text.c_str(), nullptr);
     ASSERT_FALSE(scanned.left_over) << real.text;
     ASSERT_EQ(scanned.overflow, std::isinf(scanned.value)) << real.text;
-    if (std::bit_cast<std::uint64_t>(scanned.value) == std::bit_cast<std::uint64_t>(nearest))
+    if (kokbul::bit_cast<std::uint64_t>(scanned.value) == kokbul::bit_cast<std::uint64_t>(nearest))
       continue;
 
     ++differences;
     const double magnitude = std::fabs(scanned.value);
     const double nearest_magnitude = std::fabs(nearest);
-    const auto step =
-        std::bit_cast<std::uint64_t>(magnitude) - std::bit_cast<std::uint64_t>(nearest_magnitude);
+    const auto step = kokbul::bit_cast<std::uint64_t>(magnitude) -
+                      kokbul::bit_cast<std::uint64_t>(nearest_magnitude);
     ASSERT_TRUE(step == 1 || step == ~std::uint64_t{0})
         << real.text << " gave " << scanned.value << ", not next to " << nearest;
     ASSERT_TRUE(near_midpoint(real, std::min(magnitude, nearest_magnitude),
