@@ -20,20 +20,26 @@ endif()
 install(TARGETS kokbul RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${kokbul_documents} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# Manual pages are installed compressed as man-db expects them, without a
-# name or time stamp in the gzip header so that every build is the same.
+# Files are installed compressed as man-db and Debian expect them, without
+# a name or time stamp in the gzip header so that every build is the same.
 find_program(KOKBUL_GZIP gzip REQUIRED)
+# Builds `compressed` (a path ending in .gz) from a copy of `source`.
+function(kokbul_add_gzipped_copy source compressed)
+  cmake_path(REMOVE_EXTENSION compressed LAST_ONLY OUTPUT_VARIABLE copy)
+  cmake_path(GET compressed PARENT_PATH folder)
+  add_custom_command(
+    OUTPUT ${compressed}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
+    COMMAND ${KOKBUL_GZIP} -9nf ${copy}
+    DEPENDS ${source}
+    VERBATIM)
+endfunction()
+
 set(kokbul_compressed_pages)
 foreach(page kokbul.1 tr/kokbul.1)
   set(compressed ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.gz)
-  cmake_path(GET compressed PARENT_PATH compressed_dir)
-  add_custom_command(
-    OUTPUT ${compressed}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${compressed_dir}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/man/${page} ${compressed_dir}
-    COMMAND ${KOKBUL_GZIP} -9nf ${compressed_dir}/kokbul.1
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/man/${page}
-    VERBATIM)
+  kokbul_add_gzipped_copy(${CMAKE_CURRENT_SOURCE_DIR}/man/${page} ${compressed})
   list(APPEND kokbul_compressed_pages ${compressed})
 endforeach()
 add_custom_target(kokbul_manual_pages ALL DEPENDS ${kokbul_compressed_pages})

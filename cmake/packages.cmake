@@ -37,13 +37,8 @@ string(STRIP "${kokbul_license_terms}" kokbul_license_terms)
 string(REPLACE "\n\n" "\n.\n" kokbul_license_terms "${kokbul_license_terms}")
 string(REPLACE "\n" "\n " kokbul_license_terms " ${kokbul_license_terms}")
 configure_file(packaging/debian/copyright.in debian/copyright @ONLY)
-add_custom_command(
-  OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.gz
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian/changelog
-          ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog
-  COMMAND ${KOKBUL_GZIP} -9nf ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog
-  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian/changelog
-  VERBATIM)
+kokbul_add_gzipped_copy(${CMAKE_CURRENT_SOURCE_DIR}/packaging/debian/changelog
+                        ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.gz)
 add_custom_target(kokbul_debian_changelog ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.gz)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/debian/copyright
               ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.gz
