@@ -1,10 +1,10 @@
 #pragma once
 
-// The two operations the number conversions want from the compiler beyond
-// standard C++: an unsigned 128-bit integer and a 64-bit byte swap. GCC and
-// Clang have both built in; for any other compiler, or when
-// KOKBUL_PORTABLE_ARITHMETIC is defined, plain C++ stands in for them, with
-// the same results.
+// What the number conversions need beyond the C++20 standard library: an
+// unsigned 128-bit integer, which GCC and Clang have built in (for any other
+// compiler, or when KOKBUL_PORTABLE_ARITHMETIC is defined, plain C++ stands
+// in for it with the same results), and a 64-bit byte swap, plain C++ on
+// every compiler.
 
 #include <bit>
 #include <compare>
