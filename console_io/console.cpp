@@ -15,8 +15,11 @@ Console::Console(ConsolePort& port, RunTime& run_time) : port_(port), run_time_(
 
 Console::~Console() { run_time_.unregister_console_ending(*this); }
 
-void Console::write_owed_line_end() {
-  if (output_unit_.output_line_open) port_.write_output(line_end, 2);
+void Console::write_owed_line_end() { run_time_.check_output_write(end_output_line()); }
+
+WriteOutcome Console::end_output_line() {
+  if (!output_unit_.output_line_open) return WriteOutcome::written;
+  return port_.write_output(line_end, 2);
 }
 
 void Console::write_message_line(std::string_view message) {
@@ -24,7 +27,7 @@ void Console::write_message_line(std::string_view message) {
   const std::size_t length = std::min(message.size(), shown.size() - 2);
   std::memcpy(shown.data(), message.data(), length);
   std::memcpy(shown.data() + length, line_end, 2);
-  port_.write_output(shown.data(), length + 2);
+  run_time_.check_output_write(port_.write_output(shown.data(), length + 2));
 }
 
 void Console::drop_typed_input() {

@@ -30,12 +30,14 @@ class Console final : public ConsoleEnding {
   bool shared() const { return shared_; }
 
   // Writes carriage return and line feed when the output owes them; the flag
-  // stays as it is and the write's result is of no interest.
-  void write_owed_line_end() override;
+  // stays as it is. A line end that could not be stored fails as a record
+  // would.
+  void write_owed_line_end();
+  WriteOutcome end_output_line() override;
 
-  // `message` and a line end in one write, outside any output statement;
-  // the write's result is of no interest. A message longer than a record
-  // is cut to one.
+  // `message` and a line end in one write, outside any output statement,
+  // failing as a record would. A message longer than a record is cut to
+  // one.
   void write_message_line(std::string_view message);
 
   std::string_view unit_name() const override { return console_unit_name; }

@@ -20,6 +20,9 @@ struct ConsoleUnit {
   // input: a read that ended a redirected record early by returning 0 or
   // failing; the next read gets its result instead of reading again.
   std::optional<long> held_read;
+  // input: the last redirected record filled the buffer without ending its
+  // line; the end of input then ends that line first.
+  bool record_line_open = false;
 
   void empty_input() {
     position = 0;

@@ -47,11 +47,20 @@ std::int32_t bytes_before_first(std::uint64_t marks) {
 // far, so a redirected record is gathered until it is full or ends a line;
 // a value sent in two pieces then stays one value. A read that stops the
 // gathering by ending or failing is held for the next record.
+//
+// A full record that did not end its line leaves it open: when the input
+// then ends, that end is the line's end, given as a record of the line feed
+// alone, and the end of input is held for the record after it.
 long read_record_bytes(Console& console, ConsoleUnit& unit) {
   if (unit.held_read) return *std::exchange(unit.held_read, std::nullopt);
   char* record = unit.buffer.data();
   long count = console.port().read_input(record, ConsoleUnit::record_bytes);
   if (unit.terminal) return count;
+  if (count == 0 && std::exchange(unit.record_line_open, false)) {
+    unit.held_read = 0;
+    record[0] = line_feed;
+    return 1;
+  }
   while (count > 0 && count < ConsoleUnit::record_bytes && record[count - 1] != line_feed) {
     const long more = console.port().read_input(
         record + count, static_cast<std::size_t>(ConsoleUnit::record_bytes - count));
@@ -61,6 +70,7 @@ long read_record_bytes(Console& console, ConsoleUnit& unit) {
     }
     count += more;
   }
+  unit.record_line_open = count == ConsoleUnit::record_bytes && record[count - 1] != line_feed;
   return count;
 }
 
@@ -85,7 +95,9 @@ char read_input_record(Console& console, RunTime& run_time, StatementKind kind) 
     ++unit.last;
   }
   // A full terminal record without its line feed is a line too long to type.
+  // The rest of it must not reach whoever reads the terminal next.
   if (unit.terminal && count == ConsoleUnit::record_bytes && final_byte != line_feed) {
+    discard_rest_of_typed_line(console, [](std::string_view) {});
     run_time.raise_runtime_error(ErrorNumber::typed_line_too_long, kind);
   }
   const bool typed_end_of_file = count >= end_of_file_distance &&
@@ -101,6 +113,13 @@ char read_input_record(Console& console, RunTime& run_time, StatementKind kind) 
 
   unit.position = 1;
   return record[0];
+}
+
+bool input_line_cut_by_failed_read(Console& console) {
+  const ConsoleUnit& unit = console.input();
+  // A failing read stops the gathering of a record that has not ended its
+  // line, and the line feed appended in its place is the record's last byte.
+  return unit.held_read.has_value() && *unit.held_read < 0 && unit.position == unit.last + 1;
 }
 
 void skip_input_blanks(Console& console) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "console_io/console.h"
 #include "runtime/run_time.h"
@@ -31,6 +34,33 @@ inline void put_back_input_character(Console& console) {
   ConsoleUnit& unit = console.input();
   if (unit.position > 0) --unit.position;
 }
+
+// Reads and throws away the rest of a line typed at a terminal that one
+// read did not bring whole, up to and including its line feed, so that none
+// of it is left behind for whoever reads the terminal after this program:
+// a shell would run it. Each piece thrown away, without the line feed, is
+// shown to `piece` first. A line the user ended with the end-of-file key
+// instead of Enter has nothing more to come, and is never waited for.
+template <typename PieceHandler>
+void discard_rest_of_typed_line(Console& console, PieceHandler&& piece) {
+  ConsolePort& port = console.port();
+  std::array<char, ConsoleUnit::record_bytes> scratch{};
+  while (port.typed_input_waiting()) {
+    const long count = port.read_input(scratch.data(), scratch.size());
+    if (count <= 0) return;
+    const char* begin = scratch.data();
+    const char* end = begin + count;
+    const char* line_feed = std::find(begin, end, '\n');
+    piece(std::string_view(begin, static_cast<std::size_t>(line_feed - begin)));
+    // A read short of what was asked, without a line feed, ended with the
+    // end-of-file key.
+    if (line_feed != end || static_cast<std::size_t>(count) < scratch.size()) return;
+  }
+}
+
+// Whether the line feed just delivered is the one that ends a redirected
+// record cut short by a failing read: the input never sent that line's end.
+bool input_line_cut_by_failed_read(Console& console);
 
 // Passes over the blanks and tabs that follow in the current record, reading
 // nothing: a long run of separators costs no more than a look at each byte.

@@ -99,16 +99,8 @@ void ListWriter::end_record() {
   console_.write_owed_line_end();
   ConsoleUnit& unit = console_.output();
   // The control column is never shown.
-  switch (console_.port().write_output(unit.buffer.data() + 1,
-                                       static_cast<std::size_t>(record_length_ - 1))) {
-    case WriteOutcome::device_full:
-      run_time_.raise_runtime_error(ErrorNumber::device_full, StatementKind::write);
-    case WriteOutcome::access_denied:
-      run_time_.raise_runtime_error(ErrorNumber::write_refused, StatementKind::write);
-    case WriteOutcome::written:
-    case WriteOutcome::ignored_failure:
-      break;
-  }
+  run_time_.check_output_write(console_.port().write_output(
+      unit.buffer.data() + 1, static_cast<std::size_t>(record_length_ - 1)));
   unit.output_line_open = true;
 }
 

@@ -8,76 +8,104 @@
 namespace kokbul {
 namespace {
 
-constexpr std::size_t pause_read_bytes = 128;
+constexpr char carriage_return = '\r';
+constexpr char line_feed = '\n';
 
-bool is_line_end(char character) { return character == '\r' || character == '\n'; }
+bool is_blank(char character) { return character == ' ' || character == '\t'; }
 
-// The command interpreter takes its line as a C string: a zero byte ends
-// the command as surely as a line end does.
-bool ends_command(char character) { return is_line_end(character) || character == '\0'; }
-
-// Throws away the rest of a typed line that one read did not bring whole,
-// so that none of it is left behind for whoever reads the terminal after us.
-void discard_rest_of_typed_line(ConsolePort& port) {
-  std::array<char, pause_read_bytes> scratch{};
-  for (;;) {
-    const long count = port.read_input(scratch.data(), scratch.size());
-    if (count <= 0) return;
-    if (std::memchr(scratch.data(), '\n', static_cast<std::size_t>(count)) != nullptr) return;
-  }
-}
-
-PauseLine read_typed_line(ConsolePort& port) {
-  PauseLine line;
-  std::array<char, pause_read_bytes> typed{};
-  const long count = port.read_input(typed.data(), typed.size());
+PauseLine read_typed_line(Console& console) {
+  PauseLine line(PauseLine::typed_limit);
+  std::array<char, PauseLine::redirected_limit> typed{};
+  const long count = console.port().read_input(typed.data(), typed.size());
   if (count <= 0) return line;
   const char* begin = typed.data();
-  const char* end = std::find_if(begin, begin + count, ends_command);
-  line.assign({begin, std::min(static_cast<std::size_t>(end - begin), PauseLine::typed_limit)});
-  // A full read without the line's line feed: a line longer than the read,
-  // maybe with a carriage return in it that the terminal passed through. A
-  // shorter read without one is a line the user sent with the end-of-file
+  const char* end = begin + count;
+  const char* line_end = std::find(begin, end, line_feed);
+  std::for_each(begin, line_end, [&line](char character) { line.take(character); });
+  // A full read without the line's line feed: a line longer than the read.
+  // A shorter read without one is a line the user sent with the end-of-file
   // key: nothing of it is left, and the next typed line is not ours to take.
-  if (static_cast<std::size_t>(count) == pause_read_bytes && typed[pause_read_bytes - 1] != '\n') {
-    discard_rest_of_typed_line(port);
+  if (line_end == end && static_cast<std::size_t>(count) == typed.size()) {
+    discard_rest_of_typed_line(console, [&line](std::string_view rest) {
+      for (const char character : rest) line.take(character);
+    });
   }
   return line;
 }
 
 PauseLine read_redirected_line(Console& console, RunTime& run_time) {
-  PauseLine line;
+  PauseLine line(PauseLine::redirected_limit);
   const StatementKind kind = run_time.last_statement_kind();
-  bool command_ended = false;
   for (;;) {
     const char character = next_input_character(console, run_time, kind);
-    if (character == '\r') {
+    if (character == carriage_return) {
       next_input_character(console, run_time, kind);  // its line feed
       return line;
     }
-    if (character == '\n') return line;
-    // What follows a zero byte is read as part of the line, but is no part
-    // of the command.
-    command_ended = command_ended || character == '\0';
-    if (!command_ended) line.append(character);
+    if (character == line_feed) {
+      // A line whose end the input never sent, because a read failed, may
+      // be any part of the command the user meant.
+      if (input_line_cut_by_failed_read(console)) line.clear();
+      return line;
+    }
+    line.take(character);
   }
 }
 
 }  // namespace
 
-void PauseLine::assign(std::string_view text) {
-  length_ = std::min(text.size(), redirected_limit);
-  std::memcpy(chars_.data(), text.data(), length_);
-  chars_[length_] = '\0';
+std::string_view PauseLine::refusal_notice() const {
+  switch (refusal_) {
+    case Refusal::too_long:
+      return limit_ == typed_limit
+                 ? "kokbul: the command is longer than 126 characters and was not run\r\n"
+                 : "kokbul: the command is longer than 128 characters and was not run\r\n";
+    case Refusal::zero_byte:
+      return "kokbul: the command holds a NUL byte and was not run\r\n";
+    case Refusal::carriage_return:
+      return "kokbul: the command holds a carriage return and was not run\r\n";
+    case Refusal::none:
+      break;
+  }
+  return {};
+}
+
+void PauseLine::take(char character) {
+  // Blanks and tabs lost at the end of a line are no loss: the interpreter
+  // would have been given them to ignore.
+  const bool blank_or_zero = is_blank(character) || character == '\0';
+  if (ended_by_ != Refusal::none) {
+    // Typed lines end with a carriage return and line feed at a console
+    // whose lines end so, and the carriage return then ends nothing early.
+    if (!blank_or_zero && character != carriage_return) refuse(ended_by_);
+    return;
+  }
+  if (character == '\0' || character == carriage_return) {
+    ended_by_ = character == '\0' ? Refusal::zero_byte : Refusal::carriage_return;
+    return;
+  }
+  if (length_ < limit_) {
+    chars_[length_++] = character;
+    chars_[length_] = '\0';
+  } else if (!blank_or_zero) {
+    refuse(Refusal::too_long);
+  }
+}
+
+void PauseLine::clear() {
+  length_ = 0;
+  chars_[0] = '\0';
+  ended_by_ = Refusal::none;
+  refusal_ = Refusal::none;
 }
 
 void PauseLine::trim() {
-  while (length_ > 0 && (chars_[length_ - 1] == ' ' || chars_[length_ - 1] == '\t')) --length_;
+  while (length_ > 0 && is_blank(chars_[length_ - 1])) --length_;
   chars_[length_] = '\0';
 }
 
 PauseLine read_pause_line(Console& console, RunTime& run_time) {
-  PauseLine line = console.input().terminal ? read_typed_line(console.port())
+  PauseLine line = console.input().terminal ? read_typed_line(console)
                                             : read_redirected_line(console, run_time);
   line.trim();
   return line;

@@ -70,6 +70,10 @@ class BrowserConsolePort final : public ConsolePort {
     kokbul_write_error(bytes, length);
   }
 
+  // The page hands over a typed line only once it is ended, so a read that
+  // stopped short of its line feed leaves the rest waiting.
+  bool typed_input_waiting() override { return true; }
+
   bool input_is_character_device() override {
     return kokbul_is_character_device(input_descriptor) != 0;
   }

@@ -27,6 +27,13 @@ class ConsolePort {
   // All `length` bytes to standard error; failures are of no interest.
   virtual void write_error(const char* bytes, std::size_t length) = 0;
 
+  // Whether bytes of a line typed at a terminal are queued, so that a read
+  // returns at once. A line sent with the end-of-file key right at the end
+  // of a read leaves nothing queued, and a read then waits for the next
+  // line. Where a console cannot tell, a typed line always ends with its
+  // line end, and this is true.
+  virtual bool typed_input_waiting() = 0;
+
   virtual bool input_is_character_device() = 0;
   virtual bool output_is_character_device() = 0;
 

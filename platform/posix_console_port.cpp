@@ -3,11 +3,13 @@
 
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 
 extern char** environ;
 
@@ -23,16 +25,18 @@ bool is_character_device(int descriptor) {
   return fstat(descriptor, &status) == 0 && S_ISCHR(status.st_mode);
 }
 
-// Waits until a descriptor handed over in non-blocking mode is ready; false
-// when even the wait fails. Its flags belong to the open file, which others
-// share, so they are left as they are. Kept out of line, so that the usual
-// read and write pay nothing for it: only a caller's choice leads here.
-[[gnu::cold]] bool wait_until_ready(int descriptor, short readiness) {
+// Waits until a descriptor handed over in non-blocking mode is ready. Its
+// flags belong to the open file, which others share, so they are left as
+// they are. When poll itself cannot wait (no descriptors allowed at all, no
+// memory), a millisecond's sleep stands in for it: giving up would lose the
+// output or the input while the descriptor is still open. Kept out of line,
+// so that the usual read and write pay nothing for it: only a caller's
+// choice leads here.
+[[gnu::cold]] void wait_until_ready(int descriptor, short readiness) {
   pollfd waited{descriptor, readiness, 0};
-  while (poll(&waited, 1, -1) < 0) {
-    if (errno != EINTR) return false;
-  }
-  return true;
+  if (poll(&waited, 1, -1) >= 0) return;
+  const timespec one_millisecond{0, 1000000};
+  nanosleep(&one_millisecond, nullptr);
 }
 
 // Whether a read or write that failed with the current errno is to be tried
@@ -40,8 +44,34 @@ bool is_character_device(int descriptor) {
 // blocked is ready.
 bool retry_after(int descriptor, short readiness) {
   if (errno == EINTR) return true;
-  return (errno == EAGAIN || errno == EWOULDBLOCK) && wait_until_ready(descriptor, readiness);
+  if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+  wait_until_ready(descriptor, readiness);
+  return true;
 }
+
+// While the closing pause's command runs, the terminal's interrupt and quit
+// keys are meant for the command: the program keeps waiting for it, and
+// takes them back as they were when it has ended.
+class InterruptsIgnored {
+ public:
+  InterruptsIgnored() {
+    struct sigaction ignored {};
+    ignored.sa_handler = SIG_IGN;
+    sigemptyset(&ignored.sa_mask);
+    sigaction(SIGINT, &ignored, &saved_interrupt_);
+    sigaction(SIGQUIT, &ignored, &saved_quit_);
+  }
+  ~InterruptsIgnored() {
+    sigaction(SIGINT, &saved_interrupt_, nullptr);
+    sigaction(SIGQUIT, &saved_quit_, nullptr);
+  }
+  InterruptsIgnored(const InterruptsIgnored&) = delete;
+  InterruptsIgnored& operator=(const InterruptsIgnored&) = delete;
+
+ private:
+  struct sigaction saved_interrupt_ {};
+  struct sigaction saved_quit_ {};
+};
 
 // Writes every byte, continuing after partial writes and interruptions; the
 // errno of a failing write is returned, 0 when all bytes went out.
@@ -95,6 +125,14 @@ void PosixConsolePort::write_error(const char* bytes, std::size_t length) {
   write_all(error_descriptor, bytes, length);
 }
 
+bool PosixConsolePort::typed_input_waiting() {
+  int queued = 0;
+  // When the terminal cannot say, the rest is read: a tail left behind
+  // would go to the shell.
+  if (ioctl(input_descriptor, FIONREAD, &queued) != 0) return true;
+  return queued > 0;
+}
+
 bool PosixConsolePort::input_is_character_device() { return is_character_device(input_descriptor); }
 
 bool PosixConsolePort::output_is_character_device() {
@@ -119,6 +157,7 @@ void PosixConsolePort::run_command(const char* line) {
   char name[] = "sh";
   char option[] = "-c";
   char* arguments[] = {name, option, const_cast<char*>(line), nullptr};
+  const InterruptsIgnored interrupts_ignored;
   pid_t child = 0;
   const int started = posix_spawn(&child, shell, nullptr, &attributes, arguments, environ);
   posix_spawnattr_destroy(&attributes);

@@ -106,6 +106,22 @@ std::optional<std::wstring> typed_line_as_text(const char* line) {
   return text;
 }
 
+// Ctrl+C and Ctrl+Break at the console reach every program attached to it.
+// While the closing pause's command runs they are meant for the command:
+// this program reports them handled and keeps waiting. A routine, not the
+// ignore flag, since the flag would be inherited by the command.
+BOOL WINAPI keep_waiting_on_interrupt(DWORD event) {
+  return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? TRUE : FALSE;
+}
+
+class InterruptsHandled {
+ public:
+  InterruptsHandled() { SetConsoleCtrlHandler(keep_waiting_on_interrupt, TRUE); }
+  ~InterruptsHandled() { SetConsoleCtrlHandler(keep_waiting_on_interrupt, FALSE); }
+  InterruptsHandled(const InterruptsHandled&) = delete;
+  InterruptsHandled& operator=(const InterruptsHandled&) = delete;
+};
+
 // Starts `interpreter` with `command_line`, inheriting the console, the
 // standard handles, the environment and the current directory, and waits
 // for it. False when it could not be started.
@@ -117,6 +133,9 @@ bool run_and_wait(const std::wstring& interpreter, std::wstring command_line) {
   startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION child{};
+  // Handlers are not inherited, so this one is in place before the command
+  // can be interrupted.
+  const InterruptsHandled interrupts_handled;
   // Naming the program keeps CreateProcessW from searching for it.
   if (!CreateProcessW(interpreter.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
                       nullptr, &startup, &child)) {
@@ -146,6 +165,11 @@ WriteOutcome WindowsConsolePort::write_output(const char* bytes, std::size_t len
 void WindowsConsolePort::write_error(const char* bytes, std::size_t length) {
   write_all(STD_ERROR_HANDLE, bytes, length);
 }
+
+// A console in line mode hands out a typed line only once its Enter has
+// come, so a read that stopped short of the line feed always leaves the
+// rest queued.
+bool WindowsConsolePort::typed_input_waiting() { return true; }
 
 bool WindowsConsolePort::input_is_character_device() {
   return is_character_device(STD_INPUT_HANDLE);

@@ -12,6 +12,7 @@ class WindowsConsolePort final : public ConsolePort {
   long read_input(char* into, std::size_t capacity) override;
   WriteOutcome write_output(const char* bytes, std::size_t length) override;
   void write_error(const char* bytes, std::size_t length) override;
+  bool typed_input_waiting() override;
   bool input_is_character_device() override;
   bool output_is_character_device() override;
   void run_command(const char* line) override;

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/console_port.h"
+
 namespace kokbul {
 
 // What the run-time's reports and ending must do to the console, which the
@@ -15,8 +17,9 @@ class ConsoleEnding {
   // value must not be read by anyone after this program.
   virtual void drop_typed_input() = 0;
 
-  // The ending sequence: a written record's owed line end goes out now.
-  virtual void write_owed_line_end() = 0;
+  // The ending sequence: a written record's owed line end goes out now;
+  // what became of that write decides whether the run still ends well.
+  virtual WriteOutcome end_output_line() = 0;
 
  protected:
   ~ConsoleEnding() = default;

@@ -26,6 +26,20 @@ std::array<char, 5> report_code(int number, StatementKind kind) {
   return code;
 }
 
+// The output failures a user must hear of: the output could not be stored.
+ErrorNumber reported_write_failure(WriteOutcome outcome) {
+  switch (outcome) {
+    case WriteOutcome::device_full:
+      return ErrorNumber::device_full;
+    case WriteOutcome::access_denied:
+      return ErrorNumber::write_refused;
+    case WriteOutcome::written:
+    case WriteOutcome::ignored_failure:
+      break;
+  }
+  return ErrorNumber::none;
+}
+
 }  // namespace
 
 RunTime::RunTime(ConsolePort& port) : port_(port) { install_floating_point_trap(); }
@@ -35,8 +49,16 @@ void RunTime::end_program(int status) {
   ending_in_progress_ = true;
   chosen_status_ = status;
   last_statement_kind_ = StatementKind::close;
-  if (console_ending_ != nullptr) console_ending_->write_owed_line_end();
-  port_.exit_process(status);
+  if (console_ending_ != nullptr) {
+    const ErrorNumber failure = reported_write_failure(console_ending_->end_output_line());
+    // A run whose last line end was lost has not ended well; after a report
+    // the user knows already.
+    if (failure != ErrorNumber::none && !report_written_) {
+      chosen_status_ = 1;
+      raise_runtime_error(failure, StatementKind::write);
+    }
+  }
+  port_.exit_process(chosen_status_);
   std::abort();  // exit_process does not return; this tells the compiler so
 }
 
@@ -50,7 +72,13 @@ void RunTime::raise_runtime_error(ErrorNumber number, StatementKind kind) {
   end_program(1);
 }
 
+void RunTime::check_output_write(WriteOutcome outcome) {
+  const ErrorNumber failure = reported_write_failure(outcome);
+  if (failure != ErrorNumber::none) raise_runtime_error(failure, StatementKind::write);
+}
+
 void RunTime::write_error_report(int number, std::string_view message, StatementKind kind) {
+  report_written_ = true;
   write_error_text(port_, report_line_end);
   write_error_text(port_, "run-time error ");
   const std::array<char, 5> code = report_code(number, kind);

@@ -38,7 +38,9 @@ class RunTime final : public FaultHandler {
 
   // The ending sequence, run once: the owed line end to standard output,
   // then the exit with `status`. A second call (a report raised while the
-  // ending runs) leaves with the status chosen first.
+  // ending runs) leaves with the status chosen first. An owed line end that
+  // could not be stored is reported and makes the status 1, unless a report
+  // has been written already.
   [[noreturn]] void end_program(int status);
 
   bool ending_in_progress() const { return ending_in_progress_; }
@@ -50,6 +52,10 @@ class RunTime final : public FaultHandler {
   // Fails the console statement in progress: writes the report for `number`
   // and ends the program with status 1.
   [[noreturn]] void raise_runtime_error(ErrorNumber number, StatementKind kind);
+
+  // Fails the output statement in progress when the system refused its
+  // write or its device was full; any other outcome lets it go on.
+  void check_output_write(WriteOutcome outcome);
 
   // Writes one report to standard error, each part as soon as it is ready.
   // Ends the program with status 1 unless the ending sequence is running
@@ -66,6 +72,7 @@ class RunTime final : public FaultHandler {
   StatementKind last_statement_kind_ = StatementKind::bare;
   std::string_view recorded_unit_name_;
   bool ending_in_progress_ = false;
+  bool report_written_ = false;
   int chosen_status_ = 0;
 };
 

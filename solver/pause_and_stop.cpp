@@ -16,7 +16,12 @@ void pause_program(Console& console, RunTime& run_time, std::string_view message
   console.write_owed_line_end();
   console.write_message_line(message);
   const PauseLine line = read_pause_line(console, run_time);
-  if (line.text().size() >= shortest_command) console.port().run_command(line.c_str());
+  if (line.refusal() != PauseLine::Refusal::none) {
+    const std::string_view notice = line.refusal_notice();
+    console.port().write_error(notice.data(), notice.size());
+  } else if (line.text().size() >= shortest_command) {
+    console.port().run_command(line.c_str());
+  }
 }
 
 void stop_program(Console& console, RunTime& run_time) {

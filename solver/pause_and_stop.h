@@ -9,7 +9,8 @@ namespace kokbul {
 
 // Shows `message`, waits for one line from the user and runs it as a
 // command when it holds two or more characters after trailing blanks and
-// tabs are removed.
+// tabs are removed. A line that could not be kept whole is not run: one
+// line on standard error says why.
 void pause_program(Console& console, RunTime& run_time, std::string_view message);
 
 // Shows the stop message and ends the run normally.

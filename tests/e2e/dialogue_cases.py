@@ -20,7 +20,7 @@ import stat
 from expected_console import (
     CUBIC_PROMPT, LINEAR_PROMPT, LINEAR_RESULT, NO_FURTHER_ROOT, NO_REAL_ROOT,
     QUADRATIC_PROMPT, RECORD_COLUMNS, REFUSAL, ROOTS_HEADING, SINGLE_ROOT,
-    ShellEcho, console_report, math_report, real)
+    ShellEcho, command_not_run, console_report, math_report, real)
 import kokbul_run
 
 # `unread`: typed input left in the terminal afterwards (None: not looked at).
@@ -220,7 +220,11 @@ REDIRECTED_INPUT_CASES = [
     # end of input after a carriage return only where a 132-byte read ends.
     Case("end of input after the pause line's carriage return",
          (b"4\nzz".ljust(131) + b"\r"),
-         lambda s: s.opening().read().record(REFUSAL).closing().end(),
+         lambda s: s.opening().read().record(REFUSAL).closing(ZZ_RAN).end()),
+    # A file whose length is a multiple of a record: its end ends the last line.
+    Case("the last value of a full record", b"1\n" + b" " * 126 + b"2 -4",
+         lambda s: (s.opening().read().record(LINEAR_PROMPT).read()
+                    .record(linear_result(b"2.000000")).closing().end()),
          console_report(6501, b"WRITE"), 1),
     Case("a value across two reads", b" " * 131 + b"-1\nzz\n", negative_degree_pause(ZZ_RAN)),
     Case("lines ended by CR LF", b"1\r\n2 -4\r\nzz\r\n", linear_run(b"2.000000", ZZ_RAN)),
@@ -234,8 +238,17 @@ REDIRECTED_INPUT_CASES = [
          lambda s: s.opening().read().stop().end()),
     Case("code 26 before CR LF is end of input", b"\x1a\r\n", lambda s: s.opening().end(),
          console_report(6501, b"READ"), 1),
-    Case("pause keeps 128 characters of a long line", b"-1\necho " + b"x" * 195 + b"\n",
+    # The pause keeps 128 characters; it runs a longer line only when what it
+    # could not keep is blanks and tabs.
+    Case("pause line of 128 characters runs", b"-1\necho " + b"x" * 123 + b"\n",
          negative_degree_pause(ShellEcho(b"x" * 123))),
+    Case("pause line of 129 characters is not run", b"-1\necho " + b"x" * 124 + b"\n",
+         negative_degree_pause(), command_not_run(128)),
+    Case("pause line of 200 characters is not run", b"-1\necho " + b"x" * 195 + b"\n",
+         negative_degree_pause(), command_not_run(128)),
+    Case("pause line with only blanks beyond 128 characters runs",
+         b"-1\necho " + b"x" * 100 + b" \t" * 40 + b"\n",
+         negative_degree_pause(ShellEcho(b"x" * 100))),
     # Values longer than the 259 characters of the work area.
     Case("a degree of 259 characters", b"0" * 258 + b"1\n2 -4\n\n", linear_run(b"2.000000")),
     Case("a degree of 260 characters", b"0" * 259 + b"1\n", lambda s: s.opening().end(),
@@ -264,14 +277,26 @@ TERMINAL_INPUT_CASES = [
          lambda s: s.opening().begin_input().end(), console_report(6501, b"READ"), 1),
     Case("a typed line of 131 characters is read whole", b" " * 130 + b"1\n2 -4\n\n",
          linear_run(b"2.000000")),
-    Case("a typed line of 132 characters is too long", b" " * 131 + b"1\n",
-         lambda s: s.opening().begin_input().end(), console_report(6407, b"READ"), 1, None),
-    # The pause's own read of 128 bytes: the line is cut to 126 characters
-    # and the rest of a longer typed line is read away, but no further line.
-    *[Case("pause line of %d characters" % length,
+    # The rest of the over-long line is read away: no shell after the
+    # program gets it, but the next typed line is left for it.
+    Case("a typed line of 132 characters is too long", b" " * 131 + b"1\n" + b"after\n",
+         lambda s: s.opening().begin_input().end(), console_report(6407, b"READ"), 1,
+         b"after\n"),
+    Case("the rest of a much longer typed line is read away",
+         b" " * 300 + b"echo TAIL\n" + b"after\n",
+         lambda s: s.opening().begin_input().end(), console_report(6407, b"READ"), 1,
+         b"after\n"),
+    Case("pause line of 126 characters runs whole", b"-1\necho " + b"x" * 121 + b"\nafter\n",
+         negative_degree_pause(b"x" * 121 + b"\n"), unread=b"after\n"),
+    # The pause's own read of 128 bytes keeps 126 characters; a longer line
+    # is read away to its end, but no further line, and is not run.
+    *[Case("pause line of %d characters is not run" % length,
            b"-1\necho " + b"x" * (length - 5) + b"\nafter\n",
-           negative_degree_pause(b"x" * 121 + b"\n"), unread=b"after\n")
-      for length in (126, 127, 128, 129, 200)],
+           negative_degree_pause(), command_not_run(126), unread=b"after\n")
+      for length in (127, 128, 129, 200)],
+    Case("pause line with only blanks beyond 126 characters runs",
+         b"-1\necho " + b"x" * 100 + b" " * 100 + b"\nafter\n",
+         negative_degree_pause(b"x" * 100 + b"\n"), unread=b"after\n"),
     Case("pause line of 125 characters runs whole", b"-1\necho " + b"x" * 120 + b"\nafter\n",
          negative_degree_pause(b"x" * 120 + b"\n"), unread=b"after\n"),
 ]

@@ -60,6 +60,17 @@ MESSAGES = {
 }
 
 
+
+
+def command_not_run(limit_or_reason):
+    """The pause's line on standard error for a command it did not run."""
+    if isinstance(limit_or_reason, int):
+        reason = b"is longer than %d characters" % limit_or_reason
+    else:
+        reason = b"holds a " + limit_or_reason
+    return b"kokbul: the command " + reason + b" and was not run" + CRLF
+
+
 def real(text):
     """A real item as it stands in a record: right-justified in its field."""
     return text.rjust(REAL_FIELD_WIDTH)

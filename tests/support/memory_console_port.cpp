@@ -10,13 +10,15 @@ long MemoryConsolePort::read_input(char* into, std::size_t capacity) {
   if (reads_.empty()) return 0;
   Read& next = reads_.front();
   if (next.fails) {
+    front_partly_read_ = false;
     reads_.pop_front();
     return -1;
   }
   const std::size_t count = std::min(capacity, next.bytes.size());
   std::memcpy(into, next.bytes.data(), count);
   next.bytes.erase(0, count);
-  if (next.bytes.empty()) reads_.pop_front();
+  front_partly_read_ = !next.bytes.empty();
+  if (!front_partly_read_) reads_.pop_front();
   return static_cast<long>(count);
 }
 

@@ -44,6 +44,9 @@ class MemoryConsolePort final : public ConsolePort {
   long read_input(char* into, std::size_t capacity) override;
   WriteOutcome write_output(const char* bytes, std::size_t length) override;
   void write_error(const char* bytes, std::size_t length) override;
+  // The rest of a scripted read that a read left over is waiting; the next
+  // scripted read is a line still to be typed.
+  bool typed_input_waiting() override { return front_partly_read_; }
   bool input_is_character_device() override { return input_device_; }
   bool output_is_character_device() override { return output_device_; }
   void run_command(const char* line) override { commands_.emplace_back(line); }
@@ -60,6 +63,7 @@ class MemoryConsolePort final : public ConsolePort {
   bool input_device_;
   bool output_device_;
   std::deque<Read> reads_;
+  bool front_partly_read_ = false;
   std::string output_;
   std::string error_output_;
   std::vector<std::string> output_writes_;
