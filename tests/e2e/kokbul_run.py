@@ -3,7 +3,9 @@
 Each descriptor is named by a kind:
 
   standard input:  "file", "pipe", "fifo", "socket" (one end of a stream
-                   socket pair), "pty", "devnull", "directory", "closed"
+                   socket pair), "reset_socket" (a TCP connection on the
+                   loopback whose writer resets it once all input is
+                   written), "pty", "devnull", "directory", "closed"
   standard output: "file", "pipe", "pty", "devfull", "closed", "broken_pipe",
                    "sealed" (a memory file that refuses writes beyond its
                    first `output_room` bytes with EPERM; Linux only)
@@ -34,6 +36,7 @@ import shlex
 import shutil
 import signal
 import socket
+import struct
 import sys
 import tempfile
 import termios
@@ -59,8 +62,10 @@ class Completed:
     status: int  # exit status, or minus the number of the signal that ended it
     stdout: bytes  # empty for "devfull", "closed" and "broken_pipe"
     stderr: bytes
-    # Typed lines still waiting in the terminal after the run (stdin "pty").
+    # Typed lines still waiting in the terminal after the run (stdin "pty"),
+    # and how many bytes the terminal said were queued (FIONREAD) then.
     unread_terminal_input: bytes
+    queued_terminal_bytes: int
     # The highest resident size seen while the program ran (Linux; else None).
     # Sampled, so it may fall short of the true peak but never exceeds it.
     # (The kernel's own maximum of a spawned child starts from this
@@ -120,6 +125,11 @@ def windows_command_program():
 def emulator_and_binary():
     """The command that starts the program: the emulator's words, the binary."""
     return list(_command_prefix)
+
+
+def runs_under_node():
+    """Whether the program under test is the WebAssembly build, run by node."""
+    return bool(_command_prefix) and os.path.basename(_command_prefix[0]) == "node"
 
 
 def windows_path(path):
@@ -280,6 +290,14 @@ class _Run:
             ours, theirs = socket.socketpair()
             self._give(0, theirs.detach())
             self._write_input_to(ours.detach(), chunks)
+        elif kind == "reset_socket":
+            with socket.create_server(("127.0.0.1", 0)) as listener:
+                ours = socket.create_connection(listener.getsockname())
+                theirs, _ = listener.accept()
+            # A linger time of zero makes the close a reset.
+            ours.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            self._give(0, theirs.detach())
+            self._write_input_to(ours.detach(), chunks)
         elif kind == "pty":
             self.child_side[0] = self.slave
             typed = b"".join(chunks)
@@ -402,6 +420,7 @@ class _Run:
     def complete(self):
         try:
             status = self._pump_until_exit()
+            queued = self._queued_terminal_bytes()
             unread = self._unread_terminal_input()
             nonblocking_after = {target: _is_nonblocking(duplicate)
                                  for target, duplicate in self.shared_open_files.items()}
@@ -414,7 +433,8 @@ class _Run:
         finally:
             self._close_all()
         return Completed(os.waitstatus_to_exitcode(status), stdout,
-                         bytes(self.stderr_data), unread, self.peak_kib, nonblocking_after)
+                         bytes(self.stderr_data), unread, queued, self.peak_kib,
+                         nonblocking_after)
 
     def _output_written(self):
         if self.stdout_file is not None:
@@ -519,6 +539,12 @@ class _Run:
         if self.input_writer is not None:
             os.close(self.input_writer)
             self.input_writer = None
+
+    def _queued_terminal_bytes(self):
+        if self.slave is None or self.child_side.get(0) != self.slave:
+            return 0
+        queued = fcntl.ioctl(self.slave, termios.FIONREAD, struct.pack("i", 0))
+        return struct.unpack("i", queued)[0]
 
     def _unread_terminal_input(self):
         """Typed input the program left in the terminal."""

@@ -1,6 +1,8 @@
 """Runs started with what a parent may hand over: descriptors left
 non-blocking, a file size limit, command-line arguments."""
 
+import shutil
+import struct
 import unittest
 
 from dialogue_cases import ZZ_RAN, cubic_roots, CUBIC_PROMPT_RECORDS
@@ -60,6 +62,63 @@ class FileSizeLimit(unittest.TestCase):
                                             input=b"2\n1 -3 2\n\n", file_size_limit=limit)
                 self.assertEqual((run.stdout, run.stderr, run.status),
                                  (stored, console_report(6422, b"WRITE"), 1))
+
+
+class EveryFileSizeLimit(unittest.TestCase):
+    """Whatever the limit, a run either stores all of its output and ends
+    with status 0, or stores what fitted and reports the rest lost."""
+
+    def test_sweep(self):
+        whole = (Screen(shared=False).opening().read().record(QUADRATIC_PROMPT).read()
+                 .records(b"denklemin kokleri:", b"x1=       2.000000 x2=       1.000000")
+                 .closing().end())
+        for limit in range(len(whole) + 1):
+            with self.subTest(limit=limit):
+                run = kokbul_run.run_kokbul(stdin="pipe", stdout="file",
+                                            input=b"2\n1 -3 2\n\n", file_size_limit=limit)
+                if limit == len(whole):
+                    self.assertEqual((run.stdout, run.stderr, run.status), (whole, b"", 0))
+                else:
+                    self.assertEqual((run.stdout, run.stderr, run.status),
+                                     (whole[:limit], console_report(6422, b"WRITE"), 1))
+
+
+def _is_static_elf(path):
+    """Whether `path` is an ELF program that needs no loader to start."""
+    with open(path, "rb") as program:
+        header = program.read(64)
+        if header[:4] != b"\x7fELF" or header[4] != 2 or header[5] != 1:  # 64-bit, little-endian
+            return False
+        offset, = struct.unpack_from("<Q", header, 0x20)
+        entry_size, count = struct.unpack_from("<HH", header, 0x36)
+        program.seek(offset)
+        entries = program.read(entry_size * count)
+    interpreter = 3
+    return all(struct.unpack_from("<I", entries, index * entry_size)[0] != interpreter
+               for index in range(count))
+
+
+def _starts_without_descriptors():
+    command = kokbul_run.emulator_and_binary()
+    return len(command) == 1 and _is_static_elf(command[0])
+
+
+class NoDescriptorsAllowed(unittest.TestCase):
+    """With no descriptors allowed at all, poll cannot wait for a descriptor
+    left non-blocking: the program waits for it all the same."""
+
+    def test_cases(self):
+        prlimit = shutil.which("prlimit")
+        if not (prlimit and _starts_without_descriptors()):
+            self.skipTest("needs prlimit, and a static program started directly")
+        command = [prlimit, "--nofile=0:0", "--"] + kokbul_run.emulator_and_binary()
+        for name, data, nonblocking, backlog, expected in NonBlockingDescriptors.CASES:
+            with self.subTest(name):
+                run = kokbul_run.run_kokbul(stdin="pipe", stdout="pipe", input=data,
+                                            nonblocking=nonblocking, output_backlog=backlog,
+                                            command=command)
+                self.assertEqual((run.stdout.lstrip(b"."), run.stderr, run.status),
+                                 (expected, b"", 0))
 
 
 class CommandLineArguments(unittest.TestCase):

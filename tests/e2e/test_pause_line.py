@@ -4,8 +4,10 @@ more than blanks on the way is not run at all."""
 
 from case_runner import CaseTest
 from dialogue_cases import ZZ_RAN, negative_degree_pause
-from expected_console import Screen, command_not_run
+from expected_console import PAUSE_MESSAGE, Screen, command_not_run, console_report
 import kokbul_run
+from kokbul_run import AfterOutput, Pause
+import unittest
 
 # Typed after the pause's line: it must still be there for the next reader.
 AFTER = b"after\n"
@@ -69,6 +71,58 @@ class ZeroByteEndsTheCommand(CaseTest):
                     self.assertEqual((run.stdout, run.stderr, run.status), (expected, notice, 0))
                     if shared:
                         self.assertEqual(run.unread_terminal_input, AFTER)
+
+
+class LineEndedWithTheEndOfFileKey(CaseTest):
+    """Ctrl+D instead of Enter ends a typed line early: what is read away
+    of a long line is read only as far as the user typed it, and the line
+    typed next is left for its reader."""
+
+    def run_typed(self, typed):
+        return kokbul_run.run_kokbul(stdin="pty", stdout="pty", input=typed,
+                                     env=self.environment)
+
+    def test_a_long_pause_line(self):
+        run = self.run_typed(b"-1\necho " + b"x" * 195 + b"\x04" + AFTER)
+        expected = negative_degree_pause()(Screen(shared=True))
+        self.assertEqual((run.stdout, run.stderr, run.status),
+                         (expected, command_not_run(126), 0))
+        self.assertEqual(run.unread_terminal_input, AFTER)
+
+    def test_a_line_too_long_for_a_record(self):
+        run = self.run_typed(b" " * 200 + b"1\x04" + AFTER)
+        self.assertEqual((run.stderr, run.status), (console_report(6407, b"READ"), 1))
+        self.assertEqual(run.unread_terminal_input, AFTER)
+
+    # A line ended right where the read ends leaves nothing to read away; a
+    # console that cannot tell always ends its lines with a line end.
+    @unittest.skipIf(kokbul_run.runs_under_node(), "node cannot see the terminal's queue")
+    def test_lines_ended_where_the_read_ends(self):
+        for name, typed, notice, status in (
+                ("the pause's 128 bytes", b"-1\necho " + b"x" * 123 + b"\x04",
+                 command_not_run(126), 0),
+                ("a record's 132 bytes", b" " * 131 + b"1\x04", console_report(6407, b"READ"), 1)):
+            with self.subTest(name):
+                run = self.run_typed(typed)
+                self.assertEqual((run.stderr, run.status), (notice, status))
+
+
+class RedirectedLineCutByAFailingRead(CaseTest):
+    """A connection reset while the pause's line is on its way: the part
+    that came is not the whole command, and nothing is run."""
+
+    def test_nothing_is_run(self):
+        run = kokbul_run.run_kokbul(
+            stdin="reset_socket", stdout="pipe", env=self.environment,
+            input=[b"-1\n", AfterOutput(PAUSE_MESSAGE), b"zz and more", Pause(0.2)])
+        expected = negative_degree_pause()(Screen(shared=False))
+        self.assertEqual((run.stdout, run.stderr, run.status), (expected, b"", 0))
+
+    def test_a_whole_line_before_the_reset_runs(self):
+        run = kokbul_run.run_kokbul(stdin="reset_socket", stdout="pipe", env=self.environment,
+                                    input=[b"-1\nzz\n", Pause(0.2)])
+        expected = negative_degree_pause(ZZ_RAN)(Screen(shared=False))
+        self.assertEqual((run.stdout, run.stderr, run.status), (expected, b"", 0))
 
 
 if __name__ == "__main__":

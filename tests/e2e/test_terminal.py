@@ -3,7 +3,7 @@
 from case_runner import CaseTest
 from dialogue_cases import COMMON_CASES, TERMINAL_INPUT_CASES
 from expected_console import (BANNER, CRLF, DEGREE_PROMPT, EXIT_HINT, LINEAR_PROMPT,
-                              PAUSE_MESSAGE)
+                              PAUSE_MESSAGE, console_report)
 import kokbul_run
 
 
@@ -27,6 +27,11 @@ class InteractiveConsole(CaseTest):
         expected = (CRLF.join(BANNER + (b"", DEGREE_PROMPT, EXIT_HINT)) + CRLF
                     + PAUSE_MESSAGE + CRLF + b"got typed\n")
         self.assertEqual((run.stdout, run.stderr, run.status), (expected, b"", 0))
+
+    def test_nothing_of_an_over_long_line_is_left_for_the_shell(self):
+        run = kokbul_run.run_kokbul(stdin="pty", stdout="pty", input=b" " * 132 + b"echo TAIL\n")
+        self.assertEqual((run.stderr, run.status), (console_report(6407, b"READ"), 1))
+        self.assertEqual(run.queued_terminal_bytes, 0)
 
     def test_common_runs(self):
         self.check_cases(COMMON_CASES, "pty", "pty")

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "tests/support/console_in_memory.h"
+#include "tests/support/exit_status.h"
 
 namespace kokbul {
 namespace {
@@ -37,6 +41,48 @@ TEST(Console, OwedLineEndIsWrittenOnlyWhenOwedAndLeavesTheFlagSet) {
   console.write_owed_line_end();
   EXPECT_EQ(memory.port.output(), "\r\n\r\n");
   EXPECT_TRUE(console.output().output_line_open);
+}
+
+constexpr const char* device_full_report =
+    "\r\nrun-time error F6422: WRITE(CON)\r\n"
+    "- output not stored: device full or file size limit reached\r\n";
+constexpr const char* refused_report =
+    "\r\nrun-time error F6421: WRITE(CON)\r\n"
+    "- output refused: access denied or the file is locked\r\n";
+
+struct LostWrite {
+  const char* name;
+  std::function<void(Console&, RunTime&)> writes;  // the owed line end is owed at the start
+  WriteOutcome outcome;  // of every write from the first on
+  const char* report;
+};
+
+// Output that could not be stored is reported wherever it is written: a
+// run that lost any of it never ends as if it had not.
+TEST(Console, LostOutputIsReportedOutsideRecordsToo) {
+  const LostWrite cases[] = {
+      {"owed line end", [](Console& console, RunTime&) { console.write_owed_line_end(); },
+       WriteOutcome::device_full, device_full_report},
+      {"message line", [](Console& console, RunTime&) { console.write_message_line("bye"); },
+       WriteOutcome::access_denied, refused_report},
+      {"the ending's line end", [](Console&, RunTime& run_time) { run_time.end_program(0); },
+       WriteOutcome::device_full, device_full_report},
+      {"the ending's line end, other failures",
+       [](Console&, RunTime& run_time) { run_time.end_program(0); },
+       WriteOutcome::ignored_failure, ""},
+  };
+  for (const LostWrite& lost : cases) {
+    SCOPED_TRACE(lost.name);
+    testing::ConsoleInMemory memory(false, false);
+    memory.console.output().output_line_open = true;
+    memory.port.fail_output_writes_from(0, lost.outcome);
+    const std::optional<int> status =
+        testing::exit_status_of([&] { lost.writes(memory.console, memory.run_time); });
+    const std::string report = lost.report;
+    EXPECT_EQ(status, report.empty() ? 0 : 1);
+    // One report, however many line ends fail after it.
+    EXPECT_EQ(memory.port.error_output(), report);
+  }
 }
 
 }  // namespace

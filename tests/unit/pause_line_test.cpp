@@ -1,0 +1,119 @@
+#include "console_io/pause_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/console_in_memory.h"
+
+namespace kokbul {
+namespace {
+
+constexpr const char* typed_too_long =
+    "kokbul: the command is longer than 126 characters and was not run\r\n";
+constexpr const char* redirected_too_long =
+    "kokbul: the command is longer than 128 characters and was not run\r\n";
+constexpr const char* holds_zero_byte = "kokbul: the command holds a NUL byte and was not run\r\n";
+constexpr const char* holds_return =
+    "kokbul: the command holds a carriage return and was not run\r\n";
+
+std::string text_of(std::size_t length) {
+  std::string text;
+  for (std::size_t index = 0; index < length; ++index) {
+    text += static_cast<char>('a' + index % 26);
+  }
+  return text;
+}
+
+struct PauseLineCase {
+  const char* name;
+  bool terminal;
+  // Each scripted read; an empty entry is a read that fails.
+  std::vector<std::string> reads;
+  std::string command;  // the line handed to the interpreter, when it is run
+  const char* notice;   // the refusal's line, when it is not
+};
+
+class PauseLines : public ::testing::TestWithParam<PauseLineCase> {};
+
+TEST_P(PauseLines, RunExactlyAsTypedOrNotAtAll) {
+  const PauseLineCase& pause = GetParam();
+  testing::ConsoleInMemory memory(pause.terminal, pause.terminal);
+  for (const std::string& bytes : pause.reads) {
+    if (bytes.empty()) {
+      memory.port.script_failing_read();
+    } else {
+      memory.port.script_read(bytes);
+    }
+  }
+  const PauseLine line = read_pause_line(memory.console, memory.run_time);
+  EXPECT_EQ(line.refusal_notice(), pause.notice);
+  if (line.refusal() == PauseLine::Refusal::none) {
+    EXPECT_EQ(line.text(), pause.command);
+  }
+}
+
+// 126 typed characters (128 bytes with the line end of a console that ends
+// lines with carriage return and line feed) and 128 redirected ones are
+// kept; what is lost beyond them may only be blanks and tabs.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PauseLines,
+    ::testing::Values(
+        PauseLineCase{"typed_126", true, {text_of(126) + "\n"}, text_of(126), ""},
+        PauseLineCase{"typed_126_crlf", true, {text_of(126) + "\r\n"}, text_of(126), ""},
+        PauseLineCase{"typed_127", true, {text_of(127) + "\n"}, "", typed_too_long},
+        PauseLineCase{"typed_128", true, {text_of(128) + "\n"}, "", typed_too_long},
+        PauseLineCase{"typed_129", true, {text_of(129) + "\n"}, "", typed_too_long},
+        PauseLineCase{"typed_300", true, {text_of(300) + "\n"}, "", typed_too_long},
+        PauseLineCase{
+            "typed_blanks_beyond", true, {text_of(120) + std::string(80, ' ') + "\t\n"},
+            text_of(120), ""},
+        PauseLineCase{"typed_zero_then_text", true, {std::string("echo hi\0there\n", 14)}, "", holds_zero_byte},
+        PauseLineCase{
+            "typed_zero_then_blanks", true, {std::string("echo hi\0 \t\0\n", 12)}, "echo hi", ""},
+        PauseLineCase{"typed_return_then_text", true, {"echo hi\rthere\n"}, "", holds_return},
+        PauseLineCase{"typed_failing_read", true, {""}, "", ""},
+        PauseLineCase{"typed_end_of_input", true, {}, "", ""},
+        PauseLineCase{"redirected_128", false, {text_of(128) + "\n"}, text_of(128), ""},
+        PauseLineCase{"redirected_129", false, {text_of(129) + "\n"}, "", redirected_too_long},
+        PauseLineCase{"redirected_129_crlf", false, {text_of(129) + "\r\n"}, "",
+                      redirected_too_long},
+        PauseLineCase{"redirected_blanks_beyond", false,
+                      {text_of(128) + std::string(40, ' ') + "\n"}, text_of(128), ""},
+        PauseLineCase{
+            "redirected_zero_then_text", false, {std::string("zz\0rm\n", 6)}, "", holds_zero_byte},
+        PauseLineCase{"redirected_zero_then_blanks", false, {std::string("zz\0  \n", 6)}, "zz", ""},
+        // A line whose end never came, because a read failed, is no line.
+        PauseLineCase{"redirected_cut_by_failing_read", false, {"echo rm -rf old", ""}, "", ""},
+        PauseLineCase{"redirected_whole_line_then_failing_read", false, {"zz\n", ""}, "zz", ""},
+        // A last line whose end is the end of the input is whole.
+        PauseLineCase{"redirected_last_line_without_line_end", false, {"zz"}, "zz", ""}),
+    [](const ::testing::TestParamInfo<PauseLineCase>& param) { return param.param.name; });
+
+// What is read away of a long typed line is that line only: the line typed
+// after it belongs to whoever reads the terminal next.
+TEST(PauseLines, ReadAwayTypedLineEndsAtItsLineFeed) {
+  testing::ConsoleInMemory memory(true, true);
+  memory.port.script_read(text_of(300) + "\n");
+  memory.port.script_read("after\n");
+  read_pause_line(memory.console, memory.run_time);
+  std::vector<char> next(16);
+  EXPECT_EQ(memory.port.read_input(next.data(), next.size()), 6);
+  EXPECT_EQ(std::string(next.data(), 6), "after\n");
+}
+
+// Sent with the end-of-file key instead of Enter, a line right at the end
+// of a read leaves nothing to read away, and the next typed line is not
+// waited for.
+TEST(PauseLines, LineEndedAtTheReadLeavesTheNextLineAlone) {
+  testing::ConsoleInMemory memory(true, true);
+  memory.port.script_read(text_of(128));
+  memory.port.script_read("after\n");
+  const PauseLine line = read_pause_line(memory.console, memory.run_time);
+  EXPECT_EQ(line.refusal_notice(), typed_too_long);
+  EXPECT_EQ(memory.port.read_capacities().size(), 1U);
+}
+
+}  // namespace
+}  // namespace kokbul
