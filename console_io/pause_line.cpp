@@ -105,8 +105,8 @@ void PauseLine::trim() {
 }
 
 PauseLine read_pause_line(Console& console, RunTime& run_time) {
-  PauseLine line = console.input().terminal ? read_typed_line(console)
-                                            : read_redirected_line(console, run_time);
+  PauseLine line =
+      console.input().terminal ? read_typed_line(console) : read_redirected_line(console, run_time);
   line.trim();
   return line;
 }

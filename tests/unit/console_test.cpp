@@ -53,7 +53,7 @@ constexpr const char* refused_report =
 struct LostWrite {
   const char* name;
   std::function<void(Console&, RunTime&)> writes;  // the owed line end is owed at the start
-  WriteOutcome outcome;  // of every write from the first on
+  WriteOutcome outcome;                            // of every write from the first on
   const char* report;
 };
 
@@ -68,8 +68,8 @@ TEST(Console, LostOutputIsReportedOutsideRecordsToo) {
       {"the ending's line end", [](Console&, RunTime& run_time) { run_time.end_program(0); },
        WriteOutcome::device_full, device_full_report},
       {"the ending's line end, other failures",
-       [](Console&, RunTime& run_time) { run_time.end_program(0); },
-       WriteOutcome::ignored_failure, ""},
+       [](Console&, RunTime& run_time) { run_time.end_program(0); }, WriteOutcome::ignored_failure,
+       ""},
   };
   for (const LostWrite& lost : cases) {
     SCOPED_TRACE(lost.name);
