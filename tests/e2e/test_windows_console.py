@@ -21,7 +21,7 @@ import tty
 import unittest
 
 from expected_console import (CRLF, LINEAR_PROMPT, PAUSE_MESSAGE, QUADRATIC_PROMPT, Screen,
-                              console_report, real)
+                              command_not_run, console_report, real)
 from dialogue_cases import quadratic_roots
 import kokbul_run
 
@@ -35,14 +35,18 @@ CTRL_Z = b"\x1a"
 DEGREE_PROMPT_END = b"(Programdan cikmak icin 0 degerini giriniz)"
 
 
-def run_at_console(steps):
-    """Runs kokbul.exe with standard input and output one console and
+def run_at_console(steps, command=()):
+    """Runs kokbul.exe (or `command`, a Windows program and its arguments,
+    under the same wine) with standard input and output one console and
     standard error a pipe. `steps` are (shown, typed): once `shown` is on the
     screen, `typed` is typed. Returns (screen, stderr, exit status)."""
     master, slave = os.openpty()
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", WINDOW_ROWS, WINDOW_COLUMNS, 0, 0))
     tty.setraw(slave)  # typed bytes wait, unechoed, until the console reads them
-    process = subprocess.Popen(kokbul_run.emulator_and_binary(), stdin=slave, stdout=slave,
+    program = kokbul_run.emulator_and_binary()
+    if command:
+        program = program[:-1] + list(command)
+    process = subprocess.Popen(program, stdin=slave, stdout=slave,
                                stderr=subprocess.PIPE, start_new_session=True)
     os.close(slave)
     screen = bytearray()
@@ -134,15 +138,29 @@ class Console(unittest.TestCase):
         s = typed(s.pause(), b"echo hi")
         self.assertEqual((shown, stderr, status), (s.end() + b"hi" + CRLF, b"", 0))
 
-    def test_pause_keeps_126_characters_of_a_long_typed_line(self):
+    def test_pause_runs_no_line_longer_than_126_characters(self):
         line = b"echo " + b"x" * 195
         shown, stderr, status = run_at_console([
             (DEGREE_PROMPT_END, b"-1" + ENTER),
             (PAUSE_MESSAGE, line + ENTER)])
         s = typed(Screen(shared=True).opening().begin_input(), b"-1").finish_line()
         s = typed(s.pause(), line)
-        self.assertEqual((shown, stderr, status), (s.end() + b"x" * 121 + CRLF, b"", 0))
+        self.assertEqual((shown, stderr, status), (s.end(), command_not_run(126), 0))
 
+    def test_nothing_of_an_over_long_line_reaches_the_next_program(self):
+        # cmd.exe at the console starts kokbul.exe and then reads its own next
+        # line: the tail of the over-long line must not be that line.
+        windows_binary = kokbul_run.windows_path(kokbul_run.emulator_and_binary()[-1])
+        prompt = b">"
+        shown, stderr, status = run_at_console([
+            (prompt, windows_binary.encode() + ENTER),
+            (DEGREE_PROMPT_END, b" " * 140 + b"echo TAIL" + ENTER),
+            (prompt, b"exit" + ENTER)], command=["cmd.exe"])
+        self.assertEqual(stderr, console_report(6407, b"READ"))
+        # Shown once, in the echo of the typed line; cmd.exe running the tail
+        # would show it again.
+        self.assertEqual(shown.count(b"TAIL"), 1)
+        self.assertEqual(status, 0)
 
 if __name__ == "__main__":
     kokbul_run.main()

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct PauseLineCase {
   std::vector<std::string> reads;
   std::string command;  // the line handed to the interpreter, when it is run
   const char* notice;   // the refusal's line, when it is not
+
+  friend void PrintTo(const PauseLineCase& pause, std::ostream* out) { *out << pause.name; }
 };
 
 class PauseLines : public ::testing::TestWithParam<PauseLineCase> {};
