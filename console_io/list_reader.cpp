@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "console_io/input_records.h"
-#include "console_io/number_scanner.h"
+#include "conversions/number_conversions.h"
 
 namespace kokbul {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console_io/real_formatter.h"
+#include "conversions/real_formatter.h"
 
 namespace kokbul {
 namespace {

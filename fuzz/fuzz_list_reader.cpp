@@ -29,11 +29,11 @@
 
 #include "console_io/console.h"
 #include "console_io/list_reader.h"
-#include "console_io/number_scanner.h"
+#include "conversions/compiler_switches.h"
+#include "conversions/number_conversions.h"
 #include "fuzz/console_input.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/report_frame.h"
-#include "runtime/bit_cast.h"
 #include "runtime/run_time.h"
 #include "tests/support/memory_console_port.h"
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <string_view>
 
-#include "console_io/number_scanner.h"
+#include "conversions/compiler_switches.h"
+#include "conversions/number_conversions.h"
 #include "fuzz/fuzz_check.h"
-#include "runtime/bit_cast.h"
 
 namespace {
 

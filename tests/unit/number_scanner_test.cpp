@@ -1,4 +1,4 @@
-#include "console_io/number_scanner.h"
+#include "conversions/number_conversions.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/bit_cast.h"
+#include "conversions/compiler_switches.h"
 
 namespace kokbul {
 namespace {

@@ -1,14 +1,14 @@
-#include "console_io/number_scanner.h"
+#include "conversions/number_conversions.h"
 
 #include <bit>
 #include <cstdint>
 #include <limits>
 
-#include "console_io/decimal_number.h"
-#include "console_io/extended_float.h"
-#include "console_io/extended_to_double.h"
-#include "console_io/power_of_ten_tables.h"
-#include "runtime/bit_cast.h"
+#include "conversions/compiler_switches.h"
+#include "conversions/detail/decimal_number.h"
+#include "conversions/detail/extended_float.h"
+#include "conversions/detail/extended_to_double.h"
+#include "conversions/detail/power_of_ten_tables.h"
 
 namespace kokbul {
 namespace {

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "console_io/extended_float.h"
-#include "console_io/wide_arithmetic.h"
+#include "conversions/detail/extended_float.h"
+#include "conversions/detail/wide_arithmetic.h"
 
 namespace kokbul::detail {
 
