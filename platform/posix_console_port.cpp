@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "conversions/compiler_switches.h"
+
 extern char** environ;
 
 namespace kokbul {
@@ -27,7 +29,7 @@ bool is_character_device(int descriptor) {
 // when even the wait fails. Its flags belong to the open file, which others
 // share, so they are left as they are. Kept out of line, so that the usual
 // read and write pay nothing for it: only a caller's choice leads here.
-[[gnu::cold]] bool wait_until_ready(int descriptor, short readiness) {
+KOKBUL_COLD bool wait_until_ready(int descriptor, short readiness) {
   pollfd waited{descriptor, readiness, 0};
   while (poll(&waited, 1, -1) < 0) {
     if (errno != EINTR) return false;

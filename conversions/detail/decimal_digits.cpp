@@ -3,7 +3,7 @@
 #include <array>
 #include <bit>
 
-#include "conversions/detail/wide_arithmetic.h"
+#include "conversions/compiler_switches.h"
 
 namespace kokbul::detail {
 namespace {

@@ -19,7 +19,7 @@
 
 #include "conversions/compiler_switches.h"
 #include "conversions/detail/decimal_digits.h"
-#include "conversions/real_formatter.h"
+#include "conversions/number_conversions.h"
 #include "tests/exhaustive/reference_conversion.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "conversions/real_formatter.h"
+#include "conversions/number_conversions.h"
 
 #include <gtest/gtest.h>
 
