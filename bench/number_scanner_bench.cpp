@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "console_io/number_scanner.h"
+#include "conversions/number_conversions.h"
 
 namespace {
 

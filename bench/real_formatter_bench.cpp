@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "console_io/real_formatter.h"
+#include "conversions/number_conversions.h"
 
 namespace {
 

@@ -31,19 +31,26 @@ function(kokbul_decide_part option found library debian_package result)
   set(${result} ${build} PARENT_SCOPE)
 endfunction()
 
+# GoogleTest as installed for the build's system first; a cross build
+# rarely has that, and builds it from its sources (Debian's googletest).
+set(KOKBUL_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH
+    "GoogleTest's sources, built here when no installed GoogleTest is found")
+set(kokbul_gtest_source_dir "")
 if(KOKBUL_BUILD_TESTS)  # AUTO and ON are both true here; OFF looks for nothing
-  if(KOKBUL_GTEST_FROM_SOURCE)
-    set(kokbul_gtest_found FALSE)
-    if(EXISTS /usr/src/googletest/CMakeLists.txt)
-      set(kokbul_gtest_found TRUE)
-    endif()
+  find_package(GTest QUIET)
+  if(GTest_FOUND)
+    set(kokbul_gtest_found TRUE)
+    message(STATUS "GoogleTest: the installed package")
+  elseif(EXISTS ${KOKBUL_GTEST_SOURCE_DIR}/CMakeLists.txt)
+    set(kokbul_gtest_found TRUE)
+    set(kokbul_gtest_source_dir ${KOKBUL_GTEST_SOURCE_DIR})
+    message(STATUS "GoogleTest: built from ${KOKBUL_GTEST_SOURCE_DIR}")
   else()
-    find_package(GTest QUIET)
-    set(kokbul_gtest_found ${GTest_FOUND})
+    set(kokbul_gtest_found FALSE)
   endif()
 endif()
 kokbul_decide_part(KOKBUL_BUILD_TESTS "${kokbul_gtest_found}" GoogleTest
-                   "libgtest-dev" kokbul_with_tests)
+                   "libgtest-dev, or googletest for a build from source" kokbul_with_tests)
 
 if(KOKBUL_BUILD_BENCHMARKS)
   find_package(benchmark QUIET)

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "console_io/input_records.h"
-#include "console_io/number_scanner.h"
+#include "conversions/number_conversions.h"
 
 namespace kokbul {
 namespace {
@@ -16,6 +16,25 @@ constexpr char apostrophe = '\'';
 constexpr char quotation_mark = '"';
 constexpr char carriage_return = '\r';
 constexpr char line_feed = '\n';
+
+// The report of this statement for a value the scanner refused.
+constexpr ErrorNumber report_for(ScanFailure failure) {
+  switch (failure) {
+    case ScanFailure::integer_too_large:
+      return ErrorNumber::integer_too_large;
+    case ScanFailure::invalid_integer:
+      return ErrorNumber::invalid_integer;
+    case ScanFailure::second_radix_mark:
+      return ErrorNumber::second_radix_mark;
+    case ScanFailure::radix_out_of_range:
+      return ErrorNumber::radix_out_of_range;
+    case ScanFailure::beyond_single_range:
+      return ErrorNumber::real_beyond_single_range;
+    case ScanFailure::none:
+      break;
+  }
+  return ErrorNumber::none;
+}
 
 }  // namespace
 
@@ -35,16 +54,21 @@ void ListReader::read_integer(std::int32_t& target) {
   const std::optional<std::string_view> text = next_value_text(ErrorNumber::invalid_integer);
   if (!text) return;
   const ScannedInteger scanned = NumberScanner::scan_integer(*text);
-  if (scanned.failure != ErrorNumber::none) fail(scanned.failure);
+  if (scanned.failure != ScanFailure::none) fail(report_for(scanned.failure));
   target = scanned.value;
 }
 
 void ListReader::read_real(float& target) {
   const std::optional<std::string_view> text = next_value_text(ErrorNumber::invalid_real);
   if (!text) return;
-  const NarrowedReal scanned = NumberScanner::scan_single(*text);
-  if (scanned.failure != ErrorNumber::none) fail(scanned.failure);
-  target = scanned.value;
+  const ScannedReal scanned = NumberScanner::scan_real(*text);
+  // A number beyond the double range fails first, then characters left over
+  // (or no number at all), then a value outside the single-precision range.
+  if (scanned.overflow) fail(ErrorNumber::real_beyond_double_range);
+  if (scanned.left_over) fail(ErrorNumber::invalid_real);
+  const NarrowedReal narrowed = NumberScanner::narrow_to_single(scanned.value);
+  if (narrowed.failure != ScanFailure::none) fail(report_for(narrowed.failure));
+  target = narrowed.value;
 }
 
 void ListReader::end_statement() {
@@ -173,7 +197,7 @@ bool ListReader::scan_quoted(char character) {
 void ListReader::take_repeat_count() {
   if (over_long()) fail(ErrorNumber::invalid_integer);
   const ScannedInteger count = NumberScanner::scan_integer(value());
-  if (count.failure != ErrorNumber::none) fail(count.failure);
+  if (count.failure != ScanFailure::none) fail(report_for(count.failure));
   if (count.value < 1) fail(ErrorNumber::repeat_count_below_one);
   repeat_left_ = static_cast<std::uint32_t>(count.value) - 1;
   repeat_given_ = true;

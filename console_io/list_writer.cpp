@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console_io/real_formatter.h"
+#include "conversions/number_conversions.h"
 
 namespace kokbul {
 namespace {

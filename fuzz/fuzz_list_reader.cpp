@@ -29,11 +29,11 @@
 
 #include "console_io/console.h"
 #include "console_io/list_reader.h"
-#include "console_io/number_scanner.h"
+#include "conversions/compiler_switches.h"
+#include "conversions/number_conversions.h"
 #include "fuzz/console_input.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/report_frame.h"
-#include "runtime/bit_cast.h"
 #include "runtime/run_time.h"
 #include "tests/support/memory_console_port.h"
 
@@ -249,20 +249,46 @@ class PlainReading {
   bool open_ = false;
 };
 
+// The report number of a value the scanner refused.
+int report_for(kokbul::ScanFailure failure) {
+  using kokbul::ErrorNumber;
+  using kokbul::ScanFailure;
+  switch (failure) {
+    case ScanFailure::none:
+      return kokbul::report_number(ErrorNumber::none);
+    case ScanFailure::integer_too_large:
+      return kokbul::report_number(ErrorNumber::integer_too_large);
+    case ScanFailure::invalid_integer:
+      return kokbul::report_number(ErrorNumber::invalid_integer);
+    case ScanFailure::second_radix_mark:
+      return kokbul::report_number(ErrorNumber::second_radix_mark);
+    case ScanFailure::radix_out_of_range:
+      return kokbul::report_number(ErrorNumber::radix_out_of_range);
+    case ScanFailure::beyond_single_range:
+      return kokbul::report_number(ErrorNumber::real_beyond_single_range);
+  }
+  return -1;
+}
+
 // The number a word gives a target, or the failure it raises.
 int integer_from_word(std::string_view word, std::int32_t& target) {
   if (word.size() > value_capacity)
     return kokbul::report_number(kokbul::ErrorNumber::invalid_integer);
   const kokbul::ScannedInteger scanned = kokbul::NumberScanner::scan_integer(word);
-  if (scanned.failure == kokbul::ErrorNumber::none) target = scanned.value;
-  return kokbul::report_number(scanned.failure);
+  if (scanned.failure == kokbul::ScanFailure::none) target = scanned.value;
+  return report_for(scanned.failure);
 }
 
+// A real target fails on a number beyond the double range, then on
+// characters left over, then on the single-precision range.
 int real_from_word(std::string_view word, float& target) {
   if (word.size() > value_capacity) return kokbul::report_number(kokbul::ErrorNumber::invalid_real);
-  const kokbul::NarrowedReal scanned = kokbul::NumberScanner::scan_single(word);
-  if (scanned.failure == kokbul::ErrorNumber::none) target = scanned.value;
-  return kokbul::report_number(scanned.failure);
+  const kokbul::ScannedReal scanned = kokbul::NumberScanner::scan_real(word);
+  if (scanned.overflow) return kokbul::report_number(kokbul::ErrorNumber::real_beyond_double_range);
+  if (scanned.left_over) return kokbul::report_number(kokbul::ErrorNumber::invalid_real);
+  const kokbul::NarrowedReal narrowed = kokbul::NumberScanner::narrow_to_single(scanned.value);
+  if (narrowed.failure == kokbul::ScanFailure::none) target = narrowed.value;
+  return report_for(narrowed.failure);
 }
 
 Outcome plain_outcome(const Setup& setup, std::string_view input) {

@@ -16,9 +16,9 @@
 #include <string>
 #include <string_view>
 
-#include "console_io/number_scanner.h"
+#include "conversions/compiler_switches.h"
+#include "conversions/number_conversions.h"
 #include "fuzz/fuzz_check.h"
-#include "runtime/bit_cast.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ int radix_digit(unsigned char c) {
 // comparison after the digit is taken.
 kokbul::ScannedInteger expected_integer(std::string_view text) {
   if (text == "-2147483648")
-    return {std::numeric_limits<std::int32_t>::min(), kokbul::ErrorNumber::none};
+    return {std::numeric_limits<std::int32_t>::min(), kokbul::ScanFailure::none};
   const bool signed_text = !text.empty() && (text[0] == '+' || text[0] == '-');
   const bool negative = signed_text && text[0] == '-';
   std::uint64_t value = 0;
@@ -51,9 +51,9 @@ kokbul::ScannedInteger expected_integer(std::string_view text) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (!radix_part && (c == 0 || c == 26)) break;
     if (c == '#') {
-      if (radix_part) return {0, kokbul::ErrorNumber::second_radix_mark};
+      if (radix_part) return {0, kokbul::ScanFailure::second_radix_mark};
       radix = value == 0 ? 16 : value;
-      if (radix < 2 || radix > 36) return {0, kokbul::ErrorNumber::radix_out_of_range};
+      if (radix < 2 || radix > 36) return {0, kokbul::ScanFailure::radix_out_of_range};
       limit = radix == 10 ? signed_limit : unsigned_limit;
       value = 0;
       radix_part = true;
@@ -61,20 +61,20 @@ kokbul::ScannedInteger expected_integer(std::string_view text) {
     }
     const int digit = radix_part ? radix_digit(c) : (c >= '0' && c <= '9' ? c - '0' : -1);
     if (digit < 0 || static_cast<std::uint64_t>(digit) >= radix)
-      return {0, kokbul::ErrorNumber::invalid_integer};
+      return {0, kokbul::ScanFailure::invalid_integer};
     value = value * radix + static_cast<std::uint64_t>(digit);
-    if (value > limit) return {0, kokbul::ErrorNumber::integer_too_large};
+    if (value > limit) return {0, kokbul::ScanFailure::integer_too_large};
   }
   const auto magnitude = static_cast<std::uint32_t>(value);
   return {static_cast<std::int32_t>(negative ? 0U - magnitude : magnitude),
-          kokbul::ErrorNumber::none};
+          kokbul::ScanFailure::none};
 }
 
 void check_scan_integer(std::string_view text) {
   const kokbul::ScannedInteger scanned = NumberScanner::scan_integer(text);
   const kokbul::ScannedInteger expected = expected_integer(text);
   FUZZ_CHECK(scanned.failure == expected.failure);
-  if (expected.failure == kokbul::ErrorNumber::none) FUZZ_CHECK(scanned.value == expected.value);
+  if (expected.failure == kokbul::ScanFailure::none) FUZZ_CHECK(scanned.value == expected.value);
 }
 
 // ---- scan_real ----------------------------------------------------------
@@ -267,10 +267,10 @@ void check_narrow_to_single(double value) {
   static const double bound = std::nextafter(static_cast<double>(FLT_MAX), HUGE_VAL);
   const kokbul::NarrowedReal narrowed = NumberScanner::narrow_to_single(value);
   if (std::fabs(value) > bound) {
-    FUZZ_CHECK(narrowed.failure == kokbul::ErrorNumber::real_beyond_single_range);
+    FUZZ_CHECK(narrowed.failure == kokbul::ScanFailure::beyond_single_range);
     return;
   }
-  FUZZ_CHECK(narrowed.failure == kokbul::ErrorNumber::none);
+  FUZZ_CHECK(narrowed.failure == kokbul::ScanFailure::none);
   FUZZ_CHECK(kokbul::bit_cast<std::uint32_t>(narrowed.value) ==
              kokbul::bit_cast<std::uint32_t>(expected_single(value)));
 }

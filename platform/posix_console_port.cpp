@@ -11,6 +11,8 @@
 #include <csignal>
 #include <ctime>
 
+#include "conversions/compiler_switches.h"
+
 extern char** environ;
 
 namespace kokbul {
@@ -32,7 +34,7 @@ bool is_character_device(int descriptor) {
 // output or the input while the descriptor is still open. Kept out of line,
 // so that the usual read and write pay nothing for it: only a caller's
 // choice leads here.
-[[gnu::cold]] void wait_until_ready(int descriptor, short readiness) {
+KOKBUL_COLD void wait_until_ready(int descriptor, short readiness) {
   pollfd waited{descriptor, readiness, 0};
   if (poll(&waited, 1, -1) >= 0) return;
   const timespec one_millisecond{0, 1000000};

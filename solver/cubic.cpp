@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "runtime/bit_cast.h"
+#include "conversions/compiler_switches.h"
 
 namespace kokbul {
 namespace {

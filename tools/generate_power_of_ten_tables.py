@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Writes console_io/power_of_ten_tables.h to standard output.
+"""Writes conversions/detail/power_of_ten_tables.h to standard output.
 
 Each entry is 10^n or 10^-n rounded to nearest in the extended format: an
 80-bit significand whose leading bit is set, and an exponent biased by 16383,
 the value being significand * 2^(exponent - 16383 - 79). Python's integers
 are exact, so every entry is the true power rounded once.
 
-    python3 tools/generate_power_of_ten_tables.py > console_io/power_of_ten_tables.h
+    python3 tools/generate_power_of_ten_tables.py > conversions/detail/power_of_ten_tables.h
 """
 
 SIGNIFICAND_BITS = 80
@@ -58,7 +58,7 @@ HEADER = """\
 
 #include <array>
 
-#include "console_io/extended_float.h"
+#include "conversions/detail/extended_float.h"
 
 namespace kokbul::detail {
 

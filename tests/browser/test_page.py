@@ -11,7 +11,8 @@ console that ends lines with CR LF as the page does. Then:
   the typed lines echoed where they were typed: the Linux bytes with each
   CR LF a line break, and the cursor where they leave it.
 
-Run with /usr/bin/python3 (Debian's Selenium): --page FOLDER --linux-binary
+Run with a Python that has Selenium (Debian installs it for the system's
+Python): --page FOLDER --linux-binary
 PATH --artefacts FOLDER. Every wait has a time limit.
 """
 

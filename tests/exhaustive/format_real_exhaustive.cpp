@@ -17,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include "console_io/decimal_digits.h"
-#include "console_io/real_formatter.h"
-#include "runtime/bit_cast.h"
+#include "conversions/compiler_switches.h"
+#include "conversions/detail/decimal_digits.h"
+#include "conversions/number_conversions.h"
 #include "tests/exhaustive/reference_conversion.h"
 
 namespace {

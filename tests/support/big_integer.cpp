@@ -1,6 +1,7 @@
 #include "tests/support/big_integer.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace kokbul::testing {
 namespace {
@@ -139,7 +140,7 @@ BigInteger::Division BigInteger::divide(const BigInteger& dividend, const BigInt
 unsigned BigInteger::bit_length() const {
   if (is_zero()) return 0;
   return static_cast<unsigned>(limbs_.size() - 1) * limb_bits +
-         static_cast<unsigned>(limb_bits - static_cast<unsigned>(__builtin_clz(limbs_.back())));
+         static_cast<unsigned>(std::bit_width(limbs_.back()));
 }
 
 std::uint64_t BigInteger::low_bits(unsigned bits) const {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/bit_cast.h"
+#include "conversions/compiler_switches.h"
 #include "solver/quadratic.h"
 #include "tests/support/trapping_arithmetic.h"
 

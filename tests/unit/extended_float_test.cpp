@@ -1,4 +1,4 @@
-#include "console_io/extended_float.h"
+#include "conversions/detail/extended_float.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "console_io/extended_to_double.h"
-#include "runtime/bit_cast.h"
+#include "conversions/compiler_switches.h"
+#include "conversions/detail/extended_to_double.h"
 
 namespace kokbul {
 namespace {

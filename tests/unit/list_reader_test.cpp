@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console_io/list_writer.h"
-#include "runtime/bit_cast.h"
+#include "conversions/compiler_switches.h"
 #include "runtime/error_messages.h"
 #include "tests/support/console_in_memory.h"
 

@@ -1,4 +1,4 @@
-#include "console_io/number_scanner.h"
+#include "conversions/number_conversions.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +12,19 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/bit_cast.h"
+#include "conversions/compiler_switches.h"
 
 namespace kokbul {
 namespace {
 
 using namespace std::string_view_literals;
 
-constexpr int too_large = 6100;
-constexpr int not_an_integer = 6101;
-constexpr int real_overflow = 6102;
-constexpr int real_left_over = 6103;
-constexpr int beyond_single_range = 6104;
-constexpr int second_radix_mark = 6302;
-constexpr int radix_out_of_range = 6303;
+constexpr ScanFailure ok = ScanFailure::none;
+constexpr ScanFailure too_large = ScanFailure::integer_too_large;
+constexpr ScanFailure not_an_integer = ScanFailure::invalid_integer;
+constexpr ScanFailure beyond_single_range = ScanFailure::beyond_single_range;
+constexpr ScanFailure second_radix_mark = ScanFailure::second_radix_mark;
+constexpr ScanFailure radix_out_of_range = ScanFailure::radix_out_of_range;
 
 constexpr std::int32_t int_min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t int_max = std::numeric_limits<std::int32_t>::max();
@@ -34,14 +33,14 @@ constexpr float float_max = std::numeric_limits<float>::max();
 struct IntegerCase {
   std::string_view text;
   std::int32_t value;
-  int failure;
+  ScanFailure failure;
 };
 
 void expect_integers(const std::vector<IntegerCase>& cases) {
   for (const IntegerCase& c : cases) {
     const ScannedInteger scanned = NumberScanner::scan_integer(c.text);
-    EXPECT_EQ(report_number(scanned.failure), c.failure) << '"' << c.text << '"';
-    if (c.failure == 0) {
+    EXPECT_EQ(scanned.failure, c.failure) << '"' << c.text << '"';
+    if (c.failure == ok) {
       EXPECT_EQ(scanned.value, c.value) << '"' << c.text << '"';
     }
   }
@@ -49,19 +48,19 @@ void expect_integers(const std::vector<IntegerCase>& cases) {
 
 TEST(ScanInteger, DecimalIntegersWithTheirLimits) {
   expect_integers({
-      {"0", 0, 0},
-      {"+0", 0, 0},
-      {"-0", 0, 0},
-      {"", 0, 0},
-      {"+", 0, 0},
-      {"-", 0, 0},
-      {"007", 7, 0},
-      {"3", 3, 0},
-      {"+3", 3, 0},
-      {"-1", -1, 0},
-      {"2147483647", int_max, 0},
-      {"-2147483647", -int_max, 0},
-      {"-2147483648", int_min, 0},
+      {"0", 0, ok},
+      {"+0", 0, ok},
+      {"-0", 0, ok},
+      {"", 0, ok},
+      {"+", 0, ok},
+      {"-", 0, ok},
+      {"007", 7, ok},
+      {"3", 3, ok},
+      {"+3", 3, ok},
+      {"-1", -1, ok},
+      {"2147483647", int_max, ok},
+      {"-2147483647", -int_max, ok},
+      {"-2147483648", int_min, ok},
       {"2147483648", 0, too_large},
       {"-2147483649", 0, too_large},
       {"21474836470", 0, too_large},  // beyond 214748364 before the last digit
@@ -74,42 +73,42 @@ TEST(ScanInteger, DecimalIntegersWithTheirLimits) {
 
 TEST(ScanInteger, ZeroAndEndOfFileCharacterEndTheDecimalDigits) {
   expect_integers({
-      {"12\0"sv, 12, 0},
-      {"12\0x#!"sv, 12, 0},
+      {"12\0"sv, 12, ok},
+      {"12\0x#!"sv, 12, ok},
       {"-12\x1a"
        "99"sv,
-       -12, 0},
-      {"\x1a"sv, 0, 0},
-      {"\0"sv, 0, 0},
+       -12, ok},
+      {"\x1a"sv, 0, ok},
+      {"\0"sv, 0, ok},
       {"-\0"
        "5"sv,
-       0, 0},
+       0, ok},
   });
 }
 
 TEST(ScanInteger, RadixIntegers) {
   expect_integers({
-      {"16#7fffffff", int_max, 0},
-      {"16#FFFFFFFF", -1, 0},
-      {"16#80000000", int_min, 0},
-      {"-16#80000000", int_min, 0},  // negated modulo 2^32
-      {"-16#FFFFFFFF", 1, 0},
-      {"-16#FF", -255, 0},
-      {"16#1F", 31, 0},
-      {"#1f", 31, 0},
-      {"#ff", 255, 0},
-      {"0#ff", 255, 0},
-      {"-#ff", -255, 0},
-      {"000016#1", 1, 0},
-      {"2#101", 5, 0},
-      {"36#z", 35, 0},
-      {"36#Z", 35, 0},
-      {"36#1z141z3", -1, 0},  // 2^32 − 1
-      {"8#37777777777", -1, 0},
-      {"10#2147483647", int_max, 0},
-      {"16#", 0, 0},
-      {"#", 0, 0},
-      {"-#", 0, 0},
+      {"16#7fffffff", int_max, ok},
+      {"16#FFFFFFFF", -1, ok},
+      {"16#80000000", int_min, ok},
+      {"-16#80000000", int_min, ok},  // negated modulo 2^32
+      {"-16#FFFFFFFF", 1, ok},
+      {"-16#FF", -255, ok},
+      {"16#1F", 31, ok},
+      {"#1f", 31, ok},
+      {"#ff", 255, ok},
+      {"0#ff", 255, ok},
+      {"-#ff", -255, ok},
+      {"000016#1", 1, ok},
+      {"2#101", 5, ok},
+      {"36#z", 35, ok},
+      {"36#Z", 35, ok},
+      {"36#1z141z3", -1, ok},  // 2^32 − 1
+      {"8#37777777777", -1, ok},
+      {"10#2147483647", int_max, ok},
+      {"16#", 0, ok},
+      {"#", 0, ok},
+      {"-#", 0, ok},
   });
 }
 
@@ -178,8 +177,7 @@ TEST(ScanInteger, EveryRadixFillsExactlyThirtyTwoBits) {
     EXPECT_EQ(NumberScanner::scan_integer(odd).value, static_cast<std::int32_t>(0x9ABCDEF1U))
         << odd;
     for (const std::uint64_t over : {all_bits + 1, all_bits + radix - 1, all_bits * radix}) {
-      EXPECT_EQ(report_number(NumberScanner::scan_integer(radix_text(over, radix)).failure),
-                too_large)
+      EXPECT_EQ(NumberScanner::scan_integer(radix_text(over, radix)).failure, too_large)
           << radix_text(over, radix);
     }
   }
@@ -374,31 +372,31 @@ TEST(NarrowToSingle, RangeBoundAndTiesToEven) {
   struct NarrowCase {
     double value;
     float single;
-    int failure;
+    ScanFailure failure;
   };
   const std::vector<NarrowCase> cases = {
-      {1.5, 1.5F, 0},
-      {0x1.3333333333333p-3, 0x1.333334p-3F, 0},
-      {bound, float_max, 0},
-      {-bound, -float_max, 0},
-      {3.4028234663852886E38, float_max, 0},
+      {1.5, 1.5F, ok},
+      {0x1.3333333333333p-3, 0x1.333334p-3F, ok},
+      {bound, float_max, ok},
+      {-bound, -float_max, ok},
+      {3.4028234663852886E38, float_max, ok},
       {std::nextafter(bound, infinity), 0.0F, beyond_single_range},
       {std::nextafter(-bound, -infinity), 0.0F, beyond_single_range},
       {infinity, 0.0F, beyond_single_range},
       {-infinity, 0.0F, beyond_single_range},
-      {16777217.0, 16777216.0F, 0},
-      {16777219.0, 16777220.0F, 0},
-      {-16777217.0, -16777216.0F, 0},
-      {0x1.16c262777579cp-133, 0x1.16c2p-133F, 0},  // a subnormal single
-      {0x1p-150, 0.0F, 0},                          // half the smallest subnormal goes to even
-      {0x1.0000000000001p-150, 0x1p-149F, 0},
-      {-1.0E-50, -0.0F, 0},
-      {-0.0, -0.0F, 0},
+      {16777217.0, 16777216.0F, ok},
+      {16777219.0, 16777220.0F, ok},
+      {-16777217.0, -16777216.0F, ok},
+      {0x1.16c262777579cp-133, 0x1.16c2p-133F, ok},  // a subnormal single
+      {0x1p-150, 0.0F, ok},                          // half the smallest subnormal goes to even
+      {0x1.0000000000001p-150, 0x1p-149F, ok},
+      {-1.0E-50, -0.0F, ok},
+      {-0.0, -0.0F, ok},
   };
   for (const NarrowCase& c : cases) {
     const NarrowedReal narrowed = NumberScanner::narrow_to_single(c.value);
-    EXPECT_EQ(report_number(narrowed.failure), c.failure) << c.value;
-    if (c.failure == 0) {
+    EXPECT_EQ(narrowed.failure, c.failure) << c.value;
+    if (c.failure == ok) {
       EXPECT_EQ(kokbul::bit_cast<std::uint32_t>(narrowed.value),
                 kokbul::bit_cast<std::uint32_t>(c.single))
           << c.value;
@@ -409,64 +407,73 @@ TEST(NarrowToSingle, RangeBoundAndTiesToEven) {
 // A real target receives the scanned value narrowed to single precision;
 // the input statement fails on the overflow flag first, then on characters
 // left over, then on the single-precision range.
+enum class Target { assigned, overflow, left_over, beyond_single };
+
+Target target_outcome(const ScannedReal& scanned, const NarrowedReal& narrowed) {
+  if (scanned.overflow) return Target::overflow;
+  if (scanned.left_over) return Target::left_over;
+  if (narrowed.failure == ScanFailure::beyond_single_range) return Target::beyond_single;
+  return Target::assigned;
+}
 
 TEST(RealTarget, TextsForASinglePrecisionTarget) {
   struct TargetCase {
     std::string_view text;
     float value;
-    int failure;
+    Target outcome;
   };
   const std::vector<TargetCase> cases = {
-      {"1.5", 1.5F, 0},
-      {"-.5E1", -5.0F, 0},
-      {"1.5D-1", 0.150000006F, 0},
-      {"1.5-1", 0.150000006F, 0},
-      {"1+5", 1.0E5F, 0},
-      {"+5.", 5.0F, 0},
-      {"5.", 5.0F, 0},
-      {".5", 0.5F, 0},
-      {"1.5E1", 15.0F, 0},
-      {"1.5D1", 15.0F, 0},
-      {"1.5+1", 15.0F, 0},
-      {"15E-1", 1.5F, 0},
-      {"0.1", 0.100000001F, 0},
-      {"0E99999", 0.0F, 0},
-      {"-0", -0.0F, 0},
-      {"1E5201", 0.0F, real_overflow},
-      {"1E5200", 0.0F, real_overflow},
-      {"1E400", 0.0F, real_overflow},
-      {"1E400X", 0.0F, real_overflow},
-      {"1E-5201", 0.0F, 0},
-      {"1E-400", 0.0F, 0},
-      {"1E-46", 0.0F, 0},
-      {"1E-50", 0.0F, 0},
-      {"1E-40", 9.99994610E-41F, 0},
-      {"1E39", 0.0F, beyond_single_range},
-      {"3.4028235E38", 0.0F, beyond_single_range},
-      {"-3.4028235E38", 0.0F, beyond_single_range},
-      {"3.4028234663852886E38", float_max, 0},
-      {"3.4028234663852890E38", float_max, 0},
-      {"16777217", 16777216.0F, 0},
-      {"16777219", 16777220.0F, 0},
+      {"1.5", 1.5F, Target::assigned},
+      {"-.5E1", -5.0F, Target::assigned},
+      {"1.5D-1", 0.150000006F, Target::assigned},
+      {"1.5-1", 0.150000006F, Target::assigned},
+      {"1+5", 1.0E5F, Target::assigned},
+      {"+5.", 5.0F, Target::assigned},
+      {"5.", 5.0F, Target::assigned},
+      {".5", 0.5F, Target::assigned},
+      {"1.5E1", 15.0F, Target::assigned},
+      {"1.5D1", 15.0F, Target::assigned},
+      {"1.5+1", 15.0F, Target::assigned},
+      {"15E-1", 1.5F, Target::assigned},
+      {"0.1", 0.100000001F, Target::assigned},
+      {"0E99999", 0.0F, Target::assigned},
+      {"-0", -0.0F, Target::assigned},
+      {"1E5201", 0.0F, Target::overflow},
+      {"1E5200", 0.0F, Target::overflow},
+      {"1E400", 0.0F, Target::overflow},
+      {"1E400X", 0.0F, Target::overflow},
+      {"1E-5201", 0.0F, Target::assigned},
+      {"1E-400", 0.0F, Target::assigned},
+      {"1E-46", 0.0F, Target::assigned},
+      {"1E-50", 0.0F, Target::assigned},
+      {"1E-40", 9.99994610E-41F, Target::assigned},
+      {"1E39", 0.0F, Target::beyond_single},
+      {"3.4028235E38", 0.0F, Target::beyond_single},
+      {"-3.4028235E38", 0.0F, Target::beyond_single},
+      {"3.4028234663852886E38", float_max, Target::assigned},
+      {"3.4028234663852890E38", float_max, Target::assigned},
+      {"16777217", 16777216.0F, Target::assigned},
+      {"16777219", 16777220.0F, Target::assigned},
       // First rounded to the double 16777217.0, which is then an exact half.
-      {"16777217.0000000001", 16777216.0F, 0},
-      {"1.5Q3", 0.0F, real_left_over},
-      {"1.5E", 0.0F, real_left_over},
-      {"1.5E+", 0.0F, real_left_over},
-      {"E5", 0.0F, real_left_over},
-      {".", 0.0F, real_left_over},
-      {"-", 0.0F, real_left_over},
-      {"+", 0.0F, real_left_over},
-      {"1.2.3", 0.0F, real_left_over},
-      {"1.5.2", 0.0F, real_left_over},
-      {"1E", 0.0F, real_left_over},
-      {"abc", 0.0F, real_left_over},
+      {"16777217.0000000001", 16777216.0F, Target::assigned},
+      {"1.5Q3", 0.0F, Target::left_over},
+      {"1.5E", 0.0F, Target::left_over},
+      {"1.5E+", 0.0F, Target::left_over},
+      {"E5", 0.0F, Target::left_over},
+      {".", 0.0F, Target::left_over},
+      {"-", 0.0F, Target::left_over},
+      {"+", 0.0F, Target::left_over},
+      {"1.2.3", 0.0F, Target::left_over},
+      {"1.5.2", 0.0F, Target::left_over},
+      {"1E", 0.0F, Target::left_over},
+      {"abc", 0.0F, Target::left_over},
   };
   for (const TargetCase& c : cases) {
-    const NarrowedReal target = NumberScanner::scan_single(c.text);
-    EXPECT_EQ(report_number(target.failure), c.failure) << '"' << c.text << '"';
-    if (c.failure == 0) {
-      EXPECT_EQ(kokbul::bit_cast<std::uint32_t>(target.value),
+    const ScannedReal scanned = NumberScanner::scan_real(c.text);
+    const NarrowedReal narrowed = NumberScanner::narrow_to_single(scanned.value);
+    EXPECT_EQ(target_outcome(scanned, narrowed), c.outcome) << '"' << c.text << '"';
+    if (c.outcome == Target::assigned) {
+      EXPECT_EQ(kokbul::bit_cast<std::uint32_t>(narrowed.value),
                 kokbul::bit_cast<std::uint32_t>(c.value))
           << '"' << c.text << '"';
     }
@@ -487,15 +494,15 @@ TEST(NumberScanner, AnyBytesOfAnyLengthAreSafe) {
     }
     const std::string_view text(block.get(), length);
 
-    const int failure = report_number(NumberScanner::scan_integer(text).failure);
-    EXPECT_TRUE(failure == 0 || failure == too_large || failure == not_an_integer ||
+    const ScanFailure failure = NumberScanner::scan_integer(text).failure;
+    EXPECT_TRUE(failure == ok || failure == too_large || failure == not_an_integer ||
                 failure == second_radix_mark || failure == radix_out_of_range);
     const ScannedReal real = NumberScanner::scan_real(text);
     EXPECT_FALSE(std::isnan(real.value));
     EXPECT_EQ(std::isinf(real.value), real.overflow);
     if (!real.overflow && !real.left_over) {
-      const int narrowed = report_number(NumberScanner::narrow_to_single(real.value).failure);
-      EXPECT_TRUE(narrowed == 0 || narrowed == beyond_single_range);
+      const ScanFailure narrowed = NumberScanner::narrow_to_single(real.value).failure;
+      EXPECT_TRUE(narrowed == ok || narrowed == beyond_single_range);
     }
   }
 }

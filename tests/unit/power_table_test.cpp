@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "console_io/power_of_ten_tables.h"
+#include "conversions/detail/power_of_ten_tables.h"
 #include "tests/support/big_integer.h"
 
 namespace kokbul {

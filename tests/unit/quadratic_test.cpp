@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "runtime/bit_cast.h"
+#include "conversions/compiler_switches.h"
 #include "tests/support/trapping_arithmetic.h"
 
 namespace kokbul {

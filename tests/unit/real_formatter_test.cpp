@@ -1,4 +1,4 @@
-#include "console_io/real_formatter.h"
+#include "conversions/number_conversions.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <limits>
 #include <string_view>
 
-#include "console_io/decimal_digits.h"
-#include "runtime/bit_cast.h"
+#include "conversions/compiler_switches.h"
+#include "conversions/detail/decimal_digits.h"
 
 namespace kokbul {
 namespace {

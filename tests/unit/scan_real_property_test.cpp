@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "console_io/number_scanner.h"
-#include "runtime/bit_cast.h"
+#include "conversions/compiler_switches.h"
+#include "conversions/number_conversions.h"
 #include "tests/support/big_integer.h"
 
 namespace kokbul {

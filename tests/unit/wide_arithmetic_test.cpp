@@ -1,4 +1,4 @@
-#include "console_io/wide_arithmetic.h"
+#include "conversions/detail/wide_arithmetic.h"
 
 #include <gtest/gtest.h>
 

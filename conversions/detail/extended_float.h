@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "console_io/wide_arithmetic.h"
+#include "conversions/compiler_switches.h"
 
 namespace kokbul::detail {
 

@@ -1,10 +1,9 @@
 #pragma once
 
-// What the number conversions need beyond the C++20 standard library: an
-// unsigned 128-bit integer, which GCC and Clang have built in (for any other
-// compiler, or when KOKBUL_PORTABLE_ARITHMETIC is defined, plain C++ stands
-// in for it with the same results), and a 64-bit byte swap, plain C++ on
-// every compiler.
+// Plain C++ for what the number conversions need beyond the C++20 standard
+// library: an unsigned 128-bit integer, for compilers without one of their
+// own (conversions/compiler_switches.h picks it or the built-in type), and a
+// 64-bit byte swap.
 
 #include <bit>
 #include <compare>
@@ -124,12 +123,6 @@ class PortableUint128 {
   std::uint64_t high_ = 0;
   std::uint64_t low_ = 0;
 };
-
-#if defined(__SIZEOF_INT128__) && !defined(KOKBUL_PORTABLE_ARITHMETIC)
-__extension__ using uint128 = unsigned __int128;
-#else
-using uint128 = PortableUint128;
-#endif
 
 // The bytes of `value` in the opposite order (std::byteswap from C++23 on).
 constexpr std::uint64_t byte_swap(std::uint64_t value) {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "console_io/extended_float.h"
-#include "runtime/bit_cast.h"
+#include "conversions/compiler_switches.h"
+#include "conversions/detail/extended_float.h"
 
 namespace kokbul::detail {
 

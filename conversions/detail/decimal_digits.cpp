@@ -1,9 +1,9 @@
-#include "console_io/decimal_digits.h"
+#include "conversions/detail/decimal_digits.h"
 
 #include <array>
 #include <bit>
 
-#include "console_io/wide_arithmetic.h"
+#include "conversions/compiler_switches.h"
 
 namespace kokbul::detail {
 namespace {

@@ -1,12 +1,12 @@
-#include "console_io/real_formatter.h"
+#include "conversions/number_conversions.h"
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "console_io/decimal_digits.h"
-#include "runtime/bit_cast.h"
+#include "conversions/compiler_switches.h"
+#include "conversions/detail/decimal_digits.h"
 
 namespace kokbul {
 namespace {

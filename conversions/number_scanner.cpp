@@ -1,14 +1,14 @@
-#include "console_io/number_scanner.h"
+#include "conversions/number_conversions.h"
 
 #include <bit>
 #include <cstdint>
 #include <limits>
 
-#include "console_io/decimal_number.h"
-#include "console_io/extended_float.h"
-#include "console_io/extended_to_double.h"
-#include "console_io/power_of_ten_tables.h"
-#include "runtime/bit_cast.h"
+#include "conversions/compiler_switches.h"
+#include "conversions/detail/decimal_number.h"
+#include "conversions/detail/extended_float.h"
+#include "conversions/detail/extended_to_double.h"
+#include "conversions/detail/power_of_ten_tables.h"
 
 namespace kokbul {
 namespace {
@@ -50,13 +50,13 @@ ScannedInteger scan_radix_digits(std::string_view digits, std::uint32_t radix, b
       radix == 10 ? largest_integer : std::numeric_limits<std::uint32_t>::max();
   std::uint64_t value = 0;
   for (const char c : digits) {
-    if (c == radix_mark) return {0, ErrorNumber::second_radix_mark};
+    if (c == radix_mark) return {0, ScanFailure::second_radix_mark};
     const unsigned digit = radix_digit_value(static_cast<unsigned char>(c));
-    if (digit >= radix) return {0, ErrorNumber::invalid_integer};
+    if (digit >= radix) return {0, ScanFailure::invalid_integer};
     value = value * radix + digit;
-    if (value > largest) return {0, ErrorNumber::integer_too_large};
+    if (value > largest) return {0, ScanFailure::integer_too_large};
   }
-  return {with_sign(static_cast<std::uint32_t>(value), negative), ErrorNumber::none};
+  return {with_sign(static_cast<std::uint32_t>(value), negative), ScanFailure::none};
 }
 
 // The significant part of a real, scaled by 10^exponent in the extended format.
@@ -83,7 +83,7 @@ detail::ExtendedFloat scale_by_power_of_ten(detail::uint128 mantissa, std::int64
 
 ScannedInteger NumberScanner::scan_integer(std::string_view text) {
   if (text == smallest_integer_text)
-    return {std::numeric_limits<std::int32_t>::min(), ErrorNumber::none};
+    return {std::numeric_limits<std::int32_t>::min(), ScanFailure::none};
 
   std::size_t index = 0;
   bool negative = false;
@@ -100,18 +100,18 @@ ScannedInteger NumberScanner::scan_integer(std::string_view text) {
     const unsigned digit = c - static_cast<unsigned>('0');
     if (digit < 10) {
       value = value * 10 + digit;
-      if (value > largest_integer) return {0, ErrorNumber::integer_too_large};
+      if (value > largest_integer) return {0, ScanFailure::integer_too_large};
     } else if (c == radix_mark) {
       const auto radix = value == 0 ? default_radix : static_cast<std::uint32_t>(value);
-      if (radix == 1 || radix > highest_radix) return {0, ErrorNumber::radix_out_of_range};
+      if (radix == 1 || radix > highest_radix) return {0, ScanFailure::radix_out_of_range};
       return scan_radix_digits(text.substr(index + 1), radix, negative);
     } else if (c == end_of_text || c == end_of_file) {
       break;
     } else {
-      return {0, ErrorNumber::invalid_integer};
+      return {0, ScanFailure::invalid_integer};
     }
   }
-  return {with_sign(static_cast<std::uint32_t>(value), negative), ErrorNumber::none};
+  return {with_sign(static_cast<std::uint32_t>(value), negative), ScanFailure::none};
 }
 
 ScannedReal NumberScanner::scan_real(std::string_view text) {
@@ -142,18 +142,11 @@ ScannedReal NumberScanner::scan_real(std::string_view text) {
 
 NarrowedReal NumberScanner::narrow_to_single(double value) {
   if (value < -single_range_bound || value > single_range_bound)
-    return {0.0F, ErrorNumber::real_beyond_single_range};
+    return {0.0F, ScanFailure::beyond_single_range};
   // Under the run's round-to-nearest, ties-to-even setting the conversion
   // rounds exactly, into the subnormals too, and cannot overflow within the
   // bound.
-  return {static_cast<float>(value), ErrorNumber::none};
-}
-
-NarrowedReal NumberScanner::scan_single(std::string_view text) {
-  const ScannedReal scanned = scan_real(text);
-  if (scanned.overflow) return {0.0F, ErrorNumber::real_beyond_double_range};
-  if (scanned.left_over) return {0.0F, ErrorNumber::invalid_real};
-  return narrow_to_single(scanned.value);
+  return {static_cast<float>(value), ScanFailure::none};
 }
 
 }  // namespace kokbul

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "console_io/extended_float.h"
+#include "conversions/detail/extended_float.h"
 
 namespace kokbul::detail {
 

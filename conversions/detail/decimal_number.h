@@ -8,8 +8,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "console_io/extended_float.h"
-#include "console_io/wide_arithmetic.h"
+#include "conversions/compiler_switches.h"
+#include "conversions/detail/extended_float.h"
+#include "conversions/detail/wide_arithmetic.h"
 
 namespace kokbul::detail {
 
@@ -178,8 +179,8 @@ class DigitStore {
 // The stored digits of a mantissa of more than 19 digits, from `next` to
 // `last` (its point included), with the exponent adjustments they bring.
 // Kept out of line, so that the common short mantissa stays lean.
-[[gnu::noinline]] inline uint128 long_mantissa(const char* next, const char* const last,
-                                               std::int64_t& exponent) {
+KOKBUL_NOINLINE inline uint128 long_mantissa(const char* next, const char* const last,
+                                             std::int64_t& exponent) {
   // Leading zeros are not significant; after the point each lowers the
   // exponent. A digit beyond the store still counts a place in the integer
   // part and is ignored in the fraction.
@@ -209,7 +210,7 @@ class DigitStore {
 // optional exponent: a letter E, e, D or d with an optional sign and digits,
 // or a sign and digits straight after the mantissa (1.5+3 is 1.5E3). An
 // exponent without a digit is not part of the number.
-[[gnu::always_inline]] inline DecimalNumber scan_decimal_number(std::string_view text) {
+KOKBUL_ALWAYS_INLINE DecimalNumber scan_decimal_number(std::string_view text) {
   using namespace decimal_scanning;
   DecimalNumber number;
   const char* next = text.data();
