@@ -439,8 +439,8 @@ class PageTest(unittest.TestCase):
             self.assertTrue(self.engine.script("return document.getElementById('plot').hidden"))
         else:
             self.assertEqual(plot["rootTexts"], run.plot)
-            self.assertEqual(len(self.engine.script(
-                "return document.querySelectorAll('#plot circle.root')") or []), len(run.plot))
+            self.assertEqual(self.engine.script(
+                "return document.querySelectorAll('#plot circle.root').length"), len(run.plot))
             if run.name in EQUATIONS:
                 self.assertEqual(plot["equation"], EQUATIONS[run.name])
             for text in run.plot:
