@@ -121,8 +121,10 @@ downloadButton.addEventListener('click', () => {
 
 function showPlot(equation, message) {
   const drawn = rootsPlot({ coefficients: equation, roots: message.numbers,
-                            rootTexts: message.texts }, texts, 'plot');
+                            rootTexts: message.texts }, texts, 'plot',
+                           byId('terminal-frame').clientWidth);
   byId('plot-picture').replaceChildren(drawn.svg);
+  drawn.svg.style.maxWidth = `${drawn.svg.viewBox.baseVal.width}px`;
   byId('plot-caption').textContent = `${drawn.equation}. ${drawn.spoken}`;
   plot.hidden = false;
   run.plot = { equation: drawn.equation, spoken: drawn.spoken, coefficients: equation,

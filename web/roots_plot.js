@@ -4,8 +4,6 @@
 // shows. Every text goes in as text, never as markup.
 
 const SVG = 'http://www.w3.org/2000/svg';
-const WIDTH = 640;
-const HEIGHT = 400;
 const LEFT = 64;
 const RIGHT = 16;
 const TOP = 16;
@@ -74,8 +72,8 @@ export function plotRange(coefficients, roots) {
   return [low - span / 5, high + span / 5];
 }
 
-function ticks(low, high) {
-  const raw = (high - low) / 6;
+function ticks(low, high, count) {
+  const raw = (high - low) / count;
   const magnitude = 10 ** Math.floor(Math.log10(raw));
   const norm = raw / magnitude;
   const step = (norm < 1.5 ? 1 : norm < 3 ? 2 : norm < 7 ? 5 : 10) * magnitude;
@@ -98,9 +96,13 @@ function element(name, attributes, text) {
   return node;
 }
 
-// The plot as an <svg>, with its text alternative in <title> and <desc>.
-// `roots` are numbers, `rootTexts` the terminal's texts for them.
-export function rootsPlot({ coefficients, roots, rootTexts }, texts, idPrefix) {
+// The plot as an <svg> `room` pixels wide at most, so that its texts keep
+// their size on a narrow screen, with its text alternative in <title> and
+// <desc>. `roots` are numbers, `rootTexts` the terminal's texts for them.
+export function rootsPlot({ coefficients, roots, rootTexts }, texts, idPrefix, room) {
+  const width = Math.round(Math.min(640, Math.max(280, room)));
+  const height = Math.round(width * 0.62);
+  const tickCount = width < 480 ? 4 : 6;
   const [xLow, xHigh] = plotRange(coefficients, roots);
   const xs = Array.from({ length: SAMPLES + 1 }, (_, i) => xLow + ((xHigh - xLow) * i) / SAMPLES);
   const ys = xs.map((x) => valueAt(coefficients, x));
@@ -114,47 +116,47 @@ export function rootsPlot({ coefficients, roots, rootTexts }, texts, idPrefix) {
   const yMargin = (yHigh - yLow) / 12;
   yLow -= yMargin;
   yHigh += yMargin;
-  const sx = (x) => LEFT + ((x - xLow) / (xHigh - xLow)) * (WIDTH - LEFT - RIGHT);
-  const sy = (y) => TOP + ((yHigh - y) / (yHigh - yLow)) * (HEIGHT - TOP - BOTTOM);
+  const sx = (x) => LEFT + ((x - xLow) / (xHigh - xLow)) * (width - LEFT - RIGHT);
+  const sy = (y) => TOP + ((yHigh - y) / (yHigh - yLow)) * (height - TOP - BOTTOM);
   const fixed = (n) => n.toFixed(2);
 
   const equation = equationText(coefficients);
   const spoken = rootTexts.length === 0 ? texts.noRoot : texts.roots(rootTexts.join(', '));
   const svg = element('svg', {
-    viewBox: `0 0 ${WIDTH} ${HEIGHT}`, role: 'img', class: 'roots-plot',
+    viewBox: `0 0 ${width} ${height}`, role: 'img', class: 'roots-plot',
     'aria-labelledby': `${idPrefix}-title ${idPrefix}-desc`,
   });
   svg.append(element('title', { id: `${idPrefix}-title` }, equation));
   svg.append(element('desc', { id: `${idPrefix}-desc` }, spoken));
 
-  const frame = { x: LEFT, y: TOP, width: WIDTH - LEFT - RIGHT, height: HEIGHT - TOP - BOTTOM };
+  const frame = { x: LEFT, y: TOP, width: width - LEFT - RIGHT, height: height - TOP - BOTTOM };
   svg.append(element('rect', { ...frame, class: 'frame' }));
-  for (const x of ticks(xLow, xHigh)) {
+  for (const x of ticks(xLow, xHigh, tickCount)) {
     svg.append(element('line', { x1: fixed(sx(x)), x2: fixed(sx(x)), y1: frame.y + frame.height,
                                  y2: frame.y + frame.height + 5, class: 'tick' }));
     svg.append(element('text', { x: fixed(sx(x)), y: frame.y + frame.height + 18,
                                  'text-anchor': 'middle', class: 'tick-label' }, tickText(x)));
   }
-  for (const y of ticks(yLow, yHigh)) {
+  for (const y of ticks(yLow, yHigh, tickCount)) {
     svg.append(element('line', { x1: LEFT - 5, x2: LEFT, y1: fixed(sy(y)), y2: fixed(sy(y)),
                                  class: 'tick' }));
-    svg.append(element('text', { x: LEFT - 8, y: fixed(sy(y) + 4), 'text-anchor': 'end',
+    svg.append(element('text', { x: LEFT - 8, y: fixed(sy(y) + 5), 'text-anchor': 'end',
                                  class: 'tick-label' }, tickText(y)));
   }
-  svg.append(element('line', { x1: LEFT, x2: WIDTH - RIGHT, y1: fixed(sy(0)), y2: fixed(sy(0)),
+  svg.append(element('line', { x1: LEFT, x2: width - RIGHT, y1: fixed(sy(0)), y2: fixed(sy(0)),
                                class: 'axis' }));
   if (xLow < 0 && xHigh > 0) {
     svg.append(element('line', { x1: fixed(sx(0)), x2: fixed(sx(0)), y1: TOP,
-                                 y2: HEIGHT - BOTTOM, class: 'axis' }));
+                                 y2: height - BOTTOM, class: 'axis' }));
   }
-  svg.append(element('text', { x: WIDTH - RIGHT, y: HEIGHT - 6, 'text-anchor': 'end',
+  svg.append(element('text', { x: width - RIGHT, y: height - 6, 'text-anchor': 'end',
                                class: 'axis-label' }, 'x'));
   svg.append(element('text', { x: 14, y: TOP + 12, class: 'axis-label' }, 'y'));
 
   const path = [];
   xs.forEach((x, i) => {
     if (!Number.isFinite(ys[i])) return;
-    const y = Math.min(Math.max(sy(ys[i]), -HEIGHT), 2 * HEIGHT);
+    const y = Math.min(Math.max(sy(ys[i]), -height), 2 * height);
     path.push(`${path.length === 0 ? 'M' : 'L'}${fixed(sx(x))} ${fixed(y)}`);
   });
   const clip = element('clipPath', { id: `${idPrefix}-clip` });

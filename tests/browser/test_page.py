@@ -474,6 +474,7 @@ class PageRuns(PageTest):
             const svg = document.querySelector('#plot svg');
             const ticks = Array.from(svg.querySelectorAll('.tick-label'), (t) => t.textContent);
             return {ticks, title: svg.querySelector('title').textContent,
+                    width: svg.viewBox.baseVal.width,
                     desc: svg.querySelector('desc').textContent,
                     labelled: svg.getAttribute('aria-labelledby'),
                     marks: Array.from(svg.querySelectorAll('circle.root'),
@@ -493,7 +494,7 @@ class PageRuns(PageTest):
         # Every mark inside the frame, with room to the edges.
         for x in shown["marks"]:
             self.assertGreater(x, 64 + 10)
-            self.assertLess(x, 640 - 16 - 10)
+            self.assertLess(x, shown["width"] - 16 - 10)
 
 
 class PageInChromium(PageTest):
