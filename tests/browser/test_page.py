@@ -552,9 +552,28 @@ class PageInChromium(PageTest):
             self.cdp("Emulation.clearDeviceMetricsOverride", {})
             self.cdp("Emulation.setTouchEmulationEnabled", {"enabled": False})
 
-    def test_axe_finds_nothing_serious_in_the_wide_page(self):
-        self.check_run(RUNS[0], first=True, screenshot=False)
+    def test_a_screen_reader_hears_the_dialogue_and_the_keyboard_does_everything(self):
+        linux = self.check_run(RUNS[0], first=True, screenshot=False)
         self.assertEqual(self.axe_violations(), [])
+        # The live log has the console's lines, whole, the typed ones too.
+        spoken = self.engine.script(
+            "const log = document.querySelector('[role=log][aria-live]');"
+            "return Array.from(log.children, (line) => line.textContent);")
+        expected = console_screen(linux.segments, RUNS[0].typed)
+        self.assertEqual([line.replace("\u00a0", "") for line in spoken],
+                         [line for line in expected[:-1]])
+        # At the end the keyboard is on the new-run button; during a run
+        # Shift+Tab leaves the terminal for the buttons.
+        self.assertEqual(self.engine.script("return document.activeElement.id"), "new-run")
+        ActionChains(self.engine.driver).send_keys(Keys.ENTER).perform()
+        wait_for("the new run", lambda: self.state("!kokbulRun.ended && kokbulRun.console.reading"),
+                 RUN_SECONDS)
+        self.assertTrue(self.engine.script(
+            "return document.activeElement.classList.contains('xterm-helper-textarea')"))
+        ActionChains(self.engine.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(
+            Keys.SHIFT).perform()
+        self.assertEqual(self.engine.script("return document.activeElement.tagName"), "BUTTON")
+        self.assertEqual(self.state("kokbulRun.console.typed.length"), 0)
 
     def test_copy_and_download_keep_the_transcript(self):
         origin = self.url.rstrip("/")
