@@ -708,10 +708,13 @@ def main():
     parser.add_argument("--artefacts", required=True)
     parser.add_argument("--npm", required=True, help="where npm ci put the tests' packages")
     options, rest = parser.parse_known_args()
-    tests = unittest.TestSuite()
     loader = unittest.TestLoader()
-    for case in (PageRuns, PageInChromium) if options.engine == "chromium" else (PageRuns,):
-        tests.addTests(loader.loadTestsFromTestCase(case))
+    if rest:  # named tests, as in `PageInChromium.test_the_page_speaks_the_browsers_language`
+        tests = loader.loadTestsFromNames(rest, sys.modules[__name__])
+    else:
+        tests = unittest.TestSuite()
+        for case in (PageRuns, PageInChromium) if options.engine == "chromium" else (PageRuns,):
+            tests.addTests(loader.loadTestsFromTestCase(case))
     result = unittest.TextTestRunner(verbosity=2).run(tests)
     sys.exit(0 if result.wasSuccessful() else 1)
 

@@ -49,6 +49,7 @@ export class TerminalConsole {
     this.keyAt = 0;
     this.handling = false;  // a write the terminal shows at once calls back in
     this.unshown = 0;     // writes the terminal has not processed yet
+    this.lastEcho = null;  // the typed character whose echo was the last write
     this.pendingSize = null;
     // Everything the program wrote to either stream, in order; the text of
     // the dialogue as shown (output, and each typed line as entered); and
@@ -139,6 +140,7 @@ export class TerminalConsole {
   // --- inside ----------------------------------------------------------
 
   write(data, done) {
+    this.lastEcho = null;
     this.unshown += 1;
     this.terminal.write(data, () => {
       this.unshown -= 1;
@@ -224,12 +226,18 @@ export class TerminalConsole {
     entry.markerLine = this.lineMarker.line;
   }
 
+  // Where the echo begins is noted at once when the terminal has shown
+  // everything, else when it has: after the echo just before, if that was
+  // the last write, so that a paste costs the terminal one write a key.
   insert(bytes, echo) {
-    const entry = { bytes, echo, cell: null, markerLine: 0 };
+    const entry = { bytes, echo, cell: null, markerLine: 0, next: null };
     this.typed.push(entry);
+    const before = this.lastEcho;
     if (this.unshown === 0) this.noteCell(entry);
+    else if (before !== null) before.next = entry;
     else this.write('', () => this.noteCell(entry));
-    this.write(echo);
+    this.write(echo, () => { if (entry.next !== null) this.noteCell(entry.next); });
+    this.lastEcho = entry;
   }
 
   // The last character goes from the line and from the screen: from where
