@@ -11,7 +11,8 @@ console that ends lines with CR LF as the page does. Then:
   the typed lines echoed where they were typed: the Linux bytes with each
   CR LF a line break, and the cursor where they leave it;
 - the plot shows the run's equation and roots, or is absent;
-- the browser logged no error.
+- the browser logged no error (in WebKitGTK, whose driver hands out no
+  log, none from the moment each page has loaded).
 
 The same runs go through Chromium (Selenium), Firefox (puppeteer-core over
 WebDriver BiDi) and WebKitGTK (Selenium and WebKitWebDriver, under Xvfb).
@@ -168,15 +169,36 @@ return {lines, cursorX: buffer.cursorX, cols: window.term.cols};
 """
 
 
+# WebKitWebDriver hands out no browser log: the page's errors and console
+# warnings from the moment the page has loaded are kept in the page instead.
+KEEP_ERRORS = """
+if (!window.keptErrors) {
+  window.keptErrors = [];
+  const keep = (level, text) => window.keptErrors.push({level, text: String(text)});
+  window.addEventListener('error', (event) => keep('pageerror', event.message));
+  window.addEventListener('unhandledrejection', (event) => keep('pageerror', event.reason));
+  for (const level of ['error', 'warn']) {
+    const original = console[level].bind(console);
+    console[level] = (...parts) => { keep(level, parts.join(' ')); original(...parts); };
+  }
+}
+"""
+
+
 class SeleniumEngine:
     """Chromium or WebKitGTK through Selenium."""
 
     def __init__(self, driver, logs_kept):
         self.driver = driver
         self.logs_kept = logs_kept
+        self.kept_errors = []
 
     def open(self, url):
+        if not self.logs_kept:
+            self.kept_errors += self.driver.execute_script("return window.keptErrors || []")
         self.driver.get(url)
+        if not self.logs_kept:
+            self.driver.execute_script(KEEP_ERRORS)
 
     def script(self, body):
         return self.driver.execute_script(body)
@@ -200,9 +222,12 @@ class SeleniumEngine:
         self.driver.save_screenshot(path)
 
     def errors(self):
-        """What the browser logged as an error or a warning, where it tells."""
+        """What the browser logged as an error or a warning."""
         if not self.logs_kept:
-            return []
+            kept = self.kept_errors + self.driver.execute_script("return window.keptErrors || []")
+            self.driver.execute_script("window.keptErrors = []")
+            self.kept_errors = []
+            return kept
         return [entry for entry in self.driver.get_log("browser")
                 if entry["level"] in ("SEVERE", "WARNING")]
 
