@@ -12,7 +12,7 @@ const SAMPLES = 400;
 const SUPERSCRIPTS = ['', '', '²', '³'];
 
 // The shortest decimal that names the same single-precision value.
-export function singleText(value) {
+function singleText(value) {
   if (Object.is(value, -0)) return '0';
   if (!Number.isFinite(value)) return String(value);
   for (let digits = 1; digits <= 9; ++digits) {
@@ -23,7 +23,7 @@ export function singleText(value) {
 }
 
 // "y = 1·x² − 3·x + 2": the terms whose coefficient is not zero.
-export function equationText(coefficients) {
+function equationText(coefficients) {
   const degree = coefficients.length - 1;
   const terms = [];
   coefficients.forEach((coefficient, index) => {
@@ -59,7 +59,7 @@ function turningPoints(coefficients) {
 }
 
 // The x range that shows every root and turning point with a margin.
-export function plotRange(coefficients, roots) {
+function plotRange(coefficients, roots) {
   const points = roots.filter(Number.isFinite).concat(turningPoints(coefficients));
   if (points.length === 0) return [-1, 1];
   const low = Math.min(...points);

@@ -23,7 +23,7 @@ const PASTE_END = '\x1b[201~';
 const encoder = new TextEncoder();
 
 // What the terminal is given to show `character`, a code point as typed.
-export function visibleForm(character) {
+function visibleForm(character) {
   const code = character.codePointAt(0);
   if (code < 0x20) return '^' + String.fromCharCode(code + 0x40);
   if (code === 0x7f) return '^?';
