@@ -600,6 +600,30 @@ class PageInChromium(PageTest):
         self.assertEqual(self.engine.script("return document.activeElement.tagName"), "BUTTON")
         self.assertEqual(self.state("kokbulRun.console.typed.length"), 0)
 
+    def test_a_narrower_window_waits_for_the_half_typed_line(self):
+        self.start_run(True)
+        terminal = self.engine.driver.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea")
+        wide = self.engine.script("return window.term.cols")
+        terminal.send_keys("12")
+        try:
+            self.cdp("Emulation.setDeviceMetricsOverride",
+                     {"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": False})
+            time.sleep(0.3)
+            self.assertEqual(self.engine.script("return window.term.cols"), wide)
+            terminal.send_keys(Keys.BACKSPACE)
+            time.sleep(0.1)
+            self.assertEqual(self.engine.script("return window.term.cols"), wide)
+            terminal.send_keys(Keys.BACKSPACE)  # the line is empty: the width follows
+            wait_for("the narrower terminal",
+                     lambda: self.engine.script("return window.term.cols") < wide, RUN_SECONDS)
+            self.engine.type_line("2")
+            self.wait_for_read(2, "the narrow run")
+            self.engine.type_line("1 -3 2")
+            self.wait_for_read(3, "the narrow run")
+            self.assertEqual(self.state("kokbulRun.plot.rootTexts"), ["2.000000", "1.000000"])
+        finally:
+            self.cdp("Emulation.clearDeviceMetricsOverride", {})
+
     def test_copy_and_download_keep_the_transcript(self):
         origin = self.url.rstrip("/")
         self.cdp("Browser.grantPermissions", {"origin": origin, "permissions": [
