@@ -12,7 +12,8 @@ console that ends lines with CR LF as the page does. Then:
   CR LF a line break, and the cursor where they leave it;
 - the plot shows the run's equation and roots, or is absent;
 - the browser logged no error (in WebKitGTK, whose driver hands out no
-  log, none from the moment each page has loaded).
+  log, none from the moment each page has loaded);
+- axe-core finds no violation of impact serious or critical.
 
 The same runs go through Chromium (Selenium), Firefox (puppeteer-core over
 WebDriver BiDi) and WebKitGTK (Selenium and WebKitWebDriver, under Xvfb).
@@ -473,12 +474,28 @@ class PageTest(unittest.TestCase):
         return linux
 
 
+    def axe_violations(self):
+        """axe-core's violations of impact serious or critical on the page."""
+        with open(os.path.join(options.npm, "node_modules", "axe-core", "axe.min.js")) as axe:
+            self.engine.script(axe.read() + "\nwindow.axe = axe; return true;")
+        self.engine.script(
+            "window.axeFound = null;"
+            "axe.run(document, {resultTypes: ['violations']}).then("
+            "  (r) => { window.axeFound = r.violations.map((v) => ({id: v.id, impact: v.impact,"
+            "                                                      nodes: v.nodes.length})); },"
+            "  (e) => { window.axeFound = [{id: String(e), impact: 'critical'}]; });")
+        found = wait_for("axe-core", lambda: self.engine.script(
+            "return window.axeFound && {violations: window.axeFound}"), RUN_SECONDS)
+        return [v for v in found["violations"] if v["impact"] in ("serious", "critical")]
+
+
 class PageRuns(PageTest):
     def test_typed_runs_show_what_the_linux_build_writes(self):
         for index, run in enumerate(RUNS):
             with self.subTest(run.name):
                 self.check_run(run, first=index == 0, screenshot=True)
         self.assertEqual(self.engine.errors(), [])
+        self.assertEqual(self.axe_violations(), [])
 
         # The page's own count starts when the browser began to load it.
         report = ("%s: page open to first prompt: %.3f s as the driver sees it, %.3f s in the "
@@ -528,17 +545,6 @@ class PageInChromium(PageTest):
 
     def cdp(self, command, arguments):
         return self.engine.driver.execute_cdp_cmd(command, arguments)
-
-    def axe_violations(self):
-        with open(os.path.join(options.npm, "node_modules", "axe-core", "axe.min.js")) as axe:
-            self.engine.script(axe.read())
-        found = self.engine.driver.execute_async_script(
-            "const done = arguments[arguments.length - 1];"
-            "axe.run(document, {resultTypes: ['violations']}).then("
-            "  (r) => done(r.violations.map((v) => ({id: v.id, impact: v.impact,"
-            "                                        nodes: v.nodes.length}))),"
-            "  (e) => done([{id: String(e), impact: 'critical'}]));")
-        return [v for v in found if v["impact"] in ("serious", "critical")]
 
     def test_a_phone_reads_every_line_and_taps_into_the_terminal(self):
         self.cdp("Emulation.setDeviceMetricsOverride",
