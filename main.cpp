@@ -1,14 +1,15 @@
 #include "console_io/console.h"
+#include "main_dialogue_observer.h"
 #include "platform/system_console_port.h"
 #include "runtime/run_time.h"
 #include "solver/dialogue.h"
 
 // The one place where the layers meet: the process's console port, the
 // run-time that reports through it, the console that registers its ending
-// with the run-time, and the dialogue.
+// with the run-time, and the dialogue with the observer this build has.
 int main() {
   kokbul::ConsolePort& port = kokbul::system_console_port();
   kokbul::RunTime run_time(port);
   kokbul::Console console(port, run_time);
-  kokbul::run_dialogue(console, run_time);
+  kokbul::run_dialogue(console, run_time, kokbul::dialogue_observer_of_this_build());
 }

@@ -7,8 +7,9 @@
 #include <iterator>
 
 // The program's console lives in JavaScript, in `Module.kokbulHost`: the web
-// page's terminal, or for tests under node the node host. Both speak bytes,
-// so nothing here translates anything.
+// page's terminal, or for tests under node the node host (both in web/host/,
+// where host_protocol.mjs lists what they answer). Both speak bytes, so
+// nothing here translates anything.
 
 // The bodies are JavaScript, which the C++ formatter would break.
 // clang-format off
@@ -41,6 +42,13 @@ EM_JS(void, kokbul_run_command, (const char* line, std::size_t length), {
   Module.kokbulHost.runCommand(HEAPU8.slice(line, line + (length >>> 0)));
 });
 
+// Tells the host the run is over and waits for it: a page's host never
+// answers, so the program stays parked here, unwound, and nothing is thrown
+// through the page as an exit would be.
+EM_ASYNC_JS(void, kokbul_end_run, (int status), {
+  await Module.kokbulHost.endRun(status);
+});
+
 // clang-format on
 
 namespace kokbul {
@@ -49,7 +57,8 @@ namespace {
 constexpr int input_descriptor = 0;
 constexpr int output_descriptor = 1;
 
-// The host's answers to a write, in this order.
+// The host's answers to a write, in this order (WriteOutcome in
+// web/host/host_protocol.mjs).
 constexpr WriteOutcome write_outcomes[] = {WriteOutcome::written, WriteOutcome::device_full,
                                            WriteOutcome::access_denied,
                                            WriteOutcome::ignored_failure};
@@ -85,8 +94,11 @@ class BrowserConsolePort final : public ConsolePort {
   void run_command(const char* line) override { kokbul_run_command(line, std::strlen(line)); }
 
   // exit rather than a return from main: once a read has unwound the stack,
-  // only an exit reaches the page's onExit with the status.
-  [[noreturn]] void exit_process(int status) override { std::exit(status); }
+  // only an exit ends the process with the status.
+  [[noreturn]] void exit_process(int status) override {
+    kokbul_end_run(status);
+    std::exit(status);
+  }
 };
 
 }  // namespace

@@ -47,12 +47,13 @@ struct Item {
 
 class Dialogue {
  public:
-  Dialogue(Console& console, RunTime& run_time)
+  Dialogue(Console& console, RunTime& run_time, DialogueObserver* observer)
       : console_(console),
         run_time_(run_time),
         arithmetic_(run_time.arithmetic()),
         writer_(console, run_time),
-        reader_(console, run_time) {}
+        reader_(console, run_time),
+        observer_(observer) {}
 
   [[noreturn]] void run() {
     for (std::string_view line : banner_records) record({line});
@@ -108,30 +109,45 @@ class Dialogue {
 
   void pause() { pause_program(console_, run_time_, pause_message); }
 
+  void tell_equation(std::initializer_list<float> coefficients) {
+    if (observer_ != nullptr) observer_->equation_read({coefficients.begin(), coefficients.size()});
+  }
+
+  void tell_roots(std::initializer_list<float> roots) {
+    if (observer_ != nullptr) observer_->roots_written({roots.begin(), roots.size()});
+  }
+
   void solve_linear() {
     record({linear_prompt});
     read_reals({&state_.coef_a, &state_.coef_b});
+    tell_equation({state_.coef_a, state_.coef_b});
     state_.root1 =
         arithmetic_.store_single(-arithmetic_.checked_quotient(state_.coef_b, state_.coef_a));
     record({linear_result_label, state_.root1});
+    tell_roots({state_.root1});
   }
 
   void solve_second_degree() {
     record({quadratic_prompt});
     read_reals({&state_.coef_a, &state_.coef_b, &state_.coef_c});
+    tell_equation({state_.coef_a, state_.coef_b, state_.coef_c});
     solve_quadratic(arithmetic_, state_.coef_a, state_.coef_b, state_.coef_c, state_.root1,
                     state_.root2, state_.discriminant, quadratic_work_);
     if (state_.discriminant < 0.0F) {
       record({no_real_root});
+      tell_roots({});
     } else {
       record({roots_heading});
       record({first_root_label, state_.root1, root_separator, second_root_label, state_.root2});
+      tell_roots({state_.root1, state_.root2});
     }
   }
 
   void solve_third_degree() {
     record({cubic_prompt});
     read_reals({&state_.coef_a, &state_.coef_b, &state_.coef_c, &state_.coef_d});
+    // Before the deflation below overwrites B and C.
+    tell_equation({state_.coef_a, state_.coef_b, state_.coef_c, state_.coef_d});
     state_.root1 = find_cubic_root(arithmetic_, state_.coef_a, state_.coef_b, state_.coef_c,
                                    state_.coef_d, newton_work_);
     deflate_cubic(arithmetic_, state_);
@@ -140,10 +156,12 @@ class Dialogue {
     if (state_.discriminant < 0.0F) {
       record({single_root_label, state_.root1});
       record({no_further_real_root});
+      tell_roots({state_.root1});
     } else {
       record({roots_heading});
       record({first_root_label, state_.root1, cubic_second_root_label, state_.root2,
               cubic_third_root_label, state_.root3});
+      tell_roots({state_.root1, state_.root2, state_.root3});
     }
   }
 
@@ -155,12 +173,13 @@ class Dialogue {
   SolverState state_;
   QuadraticWork quadratic_work_;
   NewtonWork newton_work_;
+  DialogueObserver* observer_;
 };
 
 }  // namespace
 
-void run_dialogue(Console& console, RunTime& run_time) {
-  Dialogue dialogue(console, run_time);
+void run_dialogue(Console& console, RunTime& run_time, DialogueObserver* observer) {
+  Dialogue dialogue(console, run_time, observer);
   dialogue.run();
 }
 

@@ -2,10 +2,13 @@
 
 #include "console_io/console.h"
 #include "runtime/run_time.h"
+#include "solver/dialogue_observer.h"
 
 namespace kokbul {
 
 // The whole run: banner, degree, one equation branch, closing pause, end.
-[[noreturn]] void run_dialogue(Console& console, RunTime& run_time);
+// An observer, if there is one, is told each equation and its roots.
+[[noreturn]] void run_dialogue(Console& console, RunTime& run_time,
+                               DialogueObserver* observer = nullptr);
 
 }  // namespace kokbul

@@ -1,4 +1,4 @@
-"""The web page in headless Chromium against the Linux build, typed run by typed run.
+"""The web page in a browser engine against the Linux build, typed run by typed run.
 
 Each run is typed into the page's terminal one line at a time, each line once
 the program waits for it, and typed the same way into the Linux build at a
@@ -9,22 +9,36 @@ console that ends lines with CR LF as the page does. Then:
 - the exit statuses are equal;
 - the terminal shows, line by line, what a console shows for those bytes with
   the typed lines echoed where they were typed: the Linux bytes with each
-  CR LF a line break, and the cursor where they leave it.
+  CR LF a line break, and the cursor where they leave it;
+- the plot shows the run's equation and roots, or is absent;
+- the browser logged no error (in WebKitGTK, whose driver hands out no
+  log, none from the moment each page has loaded);
+- axe-core finds no violation of impact serious or critical.
+
+The same runs go through Chromium (Selenium), Firefox (puppeteer-core over
+WebDriver BiDi) and WebKitGTK (Selenium and WebKitWebDriver, under Xvfb).
+In Chromium the page is also checked on a phone's screen, with axe-core, and
+for copying, the transcript file, the page's languages and what typed and
+pasted controls show.
 
 Run with a Python that has Selenium (Debian installs it for the system's
-Python): --page FOLDER --linux-binary
-PATH --artefacts FOLDER. Every wait has a time limit.
+Python): --engine chromium|firefox|webkit
+--page FOLDER --linux-binary PATH --artefacts FOLDER --npm FOLDER. Every wait
+has a time limit.
 """
 
 import argparse
 import collections
 import contextlib
+import json
 import os
 import shutil
+import signal
 import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 import urllib.request
@@ -40,32 +54,39 @@ import linux_console
 START_SECONDS = 20
 RUN_SECONDS = 20
 POLL_SECONDS = 0.01
-COLUMNS = 80  # the page's terminal
 CTRL_Z = "\x1a"
 BACKSPACE = "\b"
+MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 
 options = None  # the command line, set by main()
 
 # `typed`: the keys of each line before its Enter, BACKSPACE erasing one.
 # `shows`: what the Linux build's output must hold, so each run is the case
-# it is named for. `linux_typed`: what the Linux build is given instead,
-# where the page must behave as a console does for other input.
-Run = collections.namedtuple("Run", "name typed shows linux_typed", defaults=(None,))
+# it is named for. `plot`: the root texts the plot marks, or None for no
+# plot. `linux_typed`: what the Linux build is given instead, where the page
+# must behave as a console does for other input.
+Run = collections.namedtuple("Run", "name typed shows plot linux_typed", defaults=(None,))
 
 RUNS = [
     Run("degree 2, with a typing slip", ["2", "1 -3 22" + BACKSPACE, ""],
-        b"x1=       2.000000 x2=       1.000000"),
+        b"x1=       2.000000 x2=       1.000000", ["2.000000", "1.000000"]),
     Run("degree 3", ["3", "1 -6 11 -6", ""],
-        b"x1=       1.000000 x2=       3.000000 x3=       2.000000"),
-    Run("a bad value", ["2.5"], b"F6101: READ(CON)"),
+        b"x1=       1.000000 x2=       3.000000 x3=       2.000000",
+        ["1.000000", "3.000000", "2.000000"]),
+    Run("no real root", ["2", "1 0 1", ""], b"reel kok yoktur!", []),
+    Run("a bad value", ["2.5"], b"F6101: READ(CON)", None),
+    Run("a refused degree", ["4", ""], b"3.dereceden daha buyuk", None),
     Run("a line of 130 characters fits", [" " * 129 + "1", "2 -4", ""],
-        b"x degeri=       2.000000"),
-    Run("a line of 131 characters is too long", ["1" * 131], b"F6407: READ(CON)"),
-    Run("Ctrl+Z then Enter ends the input", [CTRL_Z], b"F6501: READ(CON)"),
+        b"x degeri=       2.000000", ["2.000000"]),
+    Run("a line of 131 characters is too long", ["1" * 131], b"F6407: READ(CON)", None),
+    Run("Ctrl+Z then Enter ends the input", [CTRL_Z], b"F6501: READ(CON)", None),
     # A page has no command interpreter: the typed command runs nothing, as
     # after an empty line.
-    Run("the pause runs nothing", ["-1", "echo hi"], b"enter a basiniz.\r\n", ["-1", ""]),
+    Run("the pause runs nothing", ["-1", "echo hi"], b"enter a basiniz.\r\n", None, ["-1", ""]),
 ]
+
+EQUATIONS = {"degree 2, with a typing slip": "y = 1·x² − 3·x + 2",
+             "degree 3": "y = 1·x³ − 6·x² + 11·x − 6", "no real root": "y = 1·x² + 1"}
 
 
 def edited(keys):
@@ -134,28 +155,6 @@ def served(folder):
         server.wait(timeout=10)
 
 
-@contextlib.contextmanager
-def headless_chromium():
-    profile = tempfile.mkdtemp(prefix="kokbul-chromium-")
-    chrome = webdriver.ChromeOptions()
-    chrome.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-    if os.geteuid() == 0:
-        chrome.add_argument("--no-sandbox")  # Chromium refuses to start as root otherwise
-    for flag in ("--headless=new", "--disable-gpu", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update",
-                 "--disable-sync", "--window-size=800,720", "--user-data-dir=" + profile):
-        chrome.add_argument(flag)
-    service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver")
-    driver = webdriver.Chrome(service=service, options=chrome)
-    try:
-        driver.set_page_load_timeout(START_SECONDS)
-        driver.set_script_timeout(START_SECONDS)
-        yield driver
-    finally:
-        driver.quit()
-        shutil.rmtree(profile, ignore_errors=True)
-
-
 # The terminal's lines from the top to the cursor's, rows the terminal
 # wrapped joined again, each without the blanks a row is padded with.
 READ_SCREEN = """
@@ -168,38 +167,43 @@ for (let row = 0; row <= cursorRow; ++row) {
   if (line.isWrapped) lines[lines.length - 1] += text;
   else lines.push(text);
 }
-return {lines, cursorX: buffer.cursorX};
+return {lines, cursorX: buffer.cursorX, cols: window.term.cols};
 """
 
 
-class PageRuns(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        os.makedirs(options.artefacts, exist_ok=True)
-        with contextlib.ExitStack() as stack:
-            cls.url = stack.enter_context(served(options.page))
-            cls.driver = stack.enter_context(headless_chromium())
-            cls.stack = stack.pop_all()
+# WebKitWebDriver hands out no browser log: the page's errors and console
+# warnings from the moment the page has loaded are kept in the page instead.
+KEEP_ERRORS = """
+if (!window.keptErrors) {
+  window.keptErrors = [];
+  const keep = (level, text) => window.keptErrors.push({level, text: String(text)});
+  window.addEventListener('error', (event) => keep('pageerror', event.message));
+  window.addEventListener('unhandledrejection', (event) => keep('pageerror', event.reason));
+  for (const level of ['error', 'warn']) {
+    const original = console[level].bind(console);
+    console[level] = (...parts) => { keep(level, parts.join(' ')); original(...parts); };
+  }
+}
+"""
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.stack.close()
 
-    def state(self, expression):
-        return self.driver.execute_script("return window.kokbulRun && " + expression)
+class SeleniumEngine:
+    """Chromium or WebKitGTK through Selenium."""
 
-    def start_run(self, first):
-        """A fresh run: the page opened anew for the first, the button after."""
-        if first or not self.state("kokbulRun.ended"):
-            opened = time.monotonic()
-            self.driver.get(self.url)
-            wait_for("the first prompt", lambda: self.state("kokbulRun.console.reading"),
-                     START_SECONDS)
-            if first:
-                self.__class__.first_prompt_seconds = time.monotonic() - opened
-                self.__class__.first_prompt_in_page_ms = self.state("kokbulRun.firstPromptMs")
-        else:
-            self.driver.find_element(By.ID, "new-run").click()
+    def __init__(self, driver, logs_kept):
+        self.driver = driver
+        self.logs_kept = logs_kept
+        self.kept_errors = []
+
+    def open(self, url):
+        if not self.logs_kept:
+            self.kept_errors += self.driver.execute_script("return window.keptErrors || []")
+        self.driver.get(url)
+        if not self.logs_kept:
+            self.driver.execute_script(KEEP_ERRORS)
+
+    def script(self, body):
+        return self.driver.execute_script(body)
 
     def type_line(self, keys):
         terminal = self.driver.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea")
@@ -213,54 +217,562 @@ class PageRuns(unittest.TestCase):
                 terminal.send_keys(part)
         terminal.send_keys(Keys.ENTER)
 
+    def click(self, element_id):
+        self.driver.find_element(By.ID, element_id).click()
+
+    def screenshot(self, path):
+        self.driver.save_screenshot(path)
+
+    def errors(self):
+        """What the browser logged as an error or a warning."""
+        if not self.logs_kept:
+            kept = self.kept_errors + self.driver.execute_script("return window.keptErrors || []")
+            self.driver.execute_script("window.keptErrors = []")
+            self.kept_errors = []
+            return kept
+        return [entry for entry in self.driver.get_log("browser")
+                if entry["level"] in ("SEVERE", "WARNING")]
+
+
+class FirefoxEngine:
+    """Firefox through firefox_bridge.mjs."""
+
+    def __init__(self, bridge):
+        self.bridge = bridge
+
+    def ask(self, **request):
+        self.bridge.stdin.write(json.dumps(request) + "\n")
+        self.bridge.stdin.flush()
+        answer = json.loads(self.bridge.stdout.readline() or '{"error": "the bridge ended"}')
+        if "error" in answer:
+            raise AssertionError("Firefox: %s: %s" % (request["op"], answer["error"]))
+        return answer["value"]
+
+    def open(self, url):
+        self.ask(op="goto", url=url)
+
+    def script(self, body):
+        return self.ask(op="eval", body=body)
+
+    def type_line(self, keys):
+        for part in _key_parts(keys):
+            if part == BACKSPACE:
+                self.ask(op="press", key="Backspace")
+            elif part == CTRL_Z:
+                self.ask(op="chord", modifier="Control", key="z")
+            else:
+                self.ask(op="type", text=part)
+        self.ask(op="press", key="Enter")
+
+    def click(self, element_id):
+        self.ask(op="click", selector="#" + element_id)
+
+    def screenshot(self, path):
+        self.ask(op="screenshot", path=path)
+
+    def errors(self):
+        return [entry for entry in self.ask(op="logs")
+                if entry["level"] in ("error", "warn", "pageerror")]
+
+
+def _key_parts(keys):
+    """Runs of plain characters, and each BACKSPACE and CTRL_Z on its own."""
+    parts, plain = [], ""
+    for key in keys:
+        if key in (BACKSPACE, CTRL_Z):
+            if plain:
+                parts.append(plain)
+            parts.append(key)
+            plain = ""
+        else:
+            plain += key
+    if plain:
+        parts.append(plain)
+    return parts
+
+
+def chromium_options(profile, width=800, height=720):
+    chrome = webdriver.ChromeOptions()
+    chrome.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+    if os.geteuid() == 0:
+        chrome.add_argument("--no-sandbox")  # Chromium refuses to start as root otherwise
+    for flag in ("--headless=new", "--disable-gpu", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update",
+                 "--disable-sync", "--window-size=%d,%d" % (width, height),
+                 "--user-data-dir=" + profile):
+        chrome.add_argument(flag)
+    chrome.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    return chrome
+
+
+@contextlib.contextmanager
+def headless_chromium():
+    profile = tempfile.mkdtemp(prefix="kokbul-chromium-")
+    service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver")
+    driver = webdriver.Chrome(service=service, options=chromium_options(profile))
+    try:
+        driver.set_page_load_timeout(START_SECONDS)
+        driver.set_script_timeout(START_SECONDS)
+        yield driver
+    finally:
+        driver.quit()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+@contextlib.contextmanager
+def webkit():
+    """MiniBrowser under WebKitWebDriver. A new session with no display
+    hangs instead of failing, so it gets a time limit of its own."""
+    settings = webdriver.WebKitGTKOptions()
+    settings.binary_location = MINIBROWSER
+    settings.add_argument("--automation")
+    started = {}
+
+    def start():
+        try:
+            started["driver"] = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver",
+                                                    options=settings)
+        except Exception as error:  # reported below, in the test's thread
+            started["error"] = error
+
+    starter = threading.Thread(target=start, daemon=True)
+    starter.start()
+    starter.join(START_SECONDS * 3)
+    if "driver" not in started:
+        raise AssertionError("WebKitWebDriver gave no session: %s"
+                             % started.get("error", "no answer (is there a display?)"))
+    driver = started["driver"]
+    try:
+        driver.set_page_load_timeout(START_SECONDS)
+        driver.set_script_timeout(START_SECONDS)
+        driver.set_window_size(800, 720)
+        yield driver
+    finally:
+        driver.quit()
+
+
+@contextlib.contextmanager
+def firefox():
+    bridge = subprocess.Popen(["node", os.path.join(os.path.dirname(__file__), "firefox_bridge.mjs"),
+                               options.npm], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, text=True, start_new_session=True)
+    # A watchdog: the bridge's answers are read without a time limit.
+    watchdog = threading.Timer(300, lambda: os.killpg(bridge.pid, signal.SIGKILL))
+    watchdog.daemon = True
+    watchdog.start()
+    try:
+        ready = bridge.stdout.readline()
+        if '"ready"' not in ready:
+            raise AssertionError("Firefox did not start")
+        yield FirefoxEngine(bridge)
+    finally:
+        watchdog.cancel()
+        try:
+            bridge.stdin.write(json.dumps({"op": "quit"}) + "\n")
+            bridge.stdin.flush()
+            bridge.wait(timeout=20)
+        except (OSError, subprocess.TimeoutExpired):
+            os.killpg(bridge.pid, signal.SIGKILL)
+            bridge.wait()
+
+
+@contextlib.contextmanager
+def engine_named(name):
+    if name == "chromium":
+        with headless_chromium() as driver:
+            yield SeleniumEngine(driver, logs_kept=True)
+    elif name == "webkit":
+        with webkit() as driver:
+            yield SeleniumEngine(driver, logs_kept=False)
+    else:
+        with firefox() as engine:
+            yield engine
+
+
+class PageTest(unittest.TestCase):
+    """A served page and one engine for the whole class."""
+
+    @classmethod
+    def setUpClass(cls):
+        os.makedirs(options.artefacts, exist_ok=True)
+        with contextlib.ExitStack() as stack:
+            cls.url = stack.enter_context(served(options.page))
+            cls.engine = stack.enter_context(engine_named(options.engine))
+            cls.stack = stack.pop_all()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.stack.close()
+
+    def state(self, expression):
+        return self.engine.script("return window.kokbulRun && " + expression)
+
+    def open_page(self):
+        self.engine.open(self.url)
+        wait_for("the first prompt", lambda: self.state("kokbulRun.console.reading"),
+                 START_SECONDS)
+
+    def start_run(self, first):
+        """A fresh run: the page opened anew for the first, the button after."""
+        if first or not self.state("kokbulRun.ended"):
+            opened = time.monotonic()
+            self.open_page()
+            if first:
+                self.__class__.first_prompt_seconds = time.monotonic() - opened
+                self.__class__.first_prompt_in_page_ms = self.state("kokbulRun.firstPromptMs")
+        else:
+            self.engine.click("new-run")
+            wait_for("the new run's prompt",
+                     lambda: self.state("!kokbulRun.ended && kokbulRun.console.reading"),
+                     START_SECONDS)
+
+    def wait_for_read(self, number, name):
+        wait_for("read %d of %s" % (number, name),
+                 lambda: self.state("kokbulRun.ended || kokbulRun.console.readsShown >= %d"
+                                    % number), RUN_SECONDS)
+        return not self.state("kokbulRun.ended")
+
     def run_in_page(self, run, first):
         self.start_run(first)
         for number, keys in enumerate(run.typed, start=1):
-            wait_for("read %d of %s" % (number, run.name),
-                     lambda: self.state("kokbulRun.ended || kokbulRun.console.readsShown >= %d"
-                                        % number), RUN_SECONDS)
-            if self.state("kokbulRun.ended"):
+            if not self.wait_for_read(number, run.name):
                 break
-            self.type_line(keys)
+            self.engine.type_line(keys)
         wait_for("the end of " + run.name, lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
         return (bytes(self.state("kokbulRun.console.written")), self.state("kokbulRun.status"),
-                self.driver.execute_script(READ_SCREEN))
+                self.engine.script(READ_SCREEN))
 
+    def check_run(self, run, first, screenshot):
+        linux = linux_console.run_typed(
+            options.linux_binary, [edited(keys) for keys in run.linux_typed or run.typed],
+            RUN_SECONDS)
+        linux_bytes = b"".join(linux.segments)
+        self.assertIn(run.shows, linux_bytes)
+
+        written, status, screen = self.run_in_page(run, first)
+        if screenshot:
+            name = run.name.replace(" ", "_").replace(",", "")
+            self.engine.screenshot(os.path.join(options.artefacts, options.engine + "-" + name
+                                                + ".png"))
+        self.assertEqual(written, linux_bytes)
+        self.assertEqual(status, linux.status)
+        expected = console_screen(linux.segments, run.typed[:len(linux.segments) - 1])
+        self.assertEqual(screen["lines"], expected)
+        self.assertEqual(screen["cursorX"], len(expected[-1]) % screen["cols"])
+
+        plot = self.state("kokbulRun.plot")
+        if run.plot is None:
+            self.assertIsNone(plot)
+            self.assertTrue(self.engine.script("return document.getElementById('plot').hidden"))
+        else:
+            self.assertEqual(plot["rootTexts"], run.plot)
+            self.assertEqual(self.engine.script(
+                "return document.querySelectorAll('#plot circle.root').length"), len(run.plot))
+            if run.name in EQUATIONS:
+                self.assertEqual(plot["equation"], EQUATIONS[run.name])
+            for text in run.plot:
+                self.assertIn(text, plot["spoken"])
+        return linux
+
+
+    def axe_violations(self):
+        """axe-core's violations of impact serious or critical on the page."""
+        with open(os.path.join(options.npm, "node_modules", "axe-core", "axe.min.js")) as axe:
+            self.engine.script(axe.read() + "\nwindow.axe = axe; return true;")
+        self.engine.script(
+            "window.axeFound = null;"
+            "axe.run(document, {resultTypes: ['violations']}).then("
+            "  (r) => { window.axeFound = r.violations.map((v) => ({id: v.id, impact: v.impact,"
+            "                                                      nodes: v.nodes.length})); },"
+            "  (e) => { window.axeFound = [{id: String(e), impact: 'critical'}]; });")
+        found = wait_for("axe-core", lambda: self.engine.script(
+            "return window.axeFound && {violations: window.axeFound}"), RUN_SECONDS)
+        return [v for v in found["violations"] if v["impact"] in ("serious", "critical")]
+
+
+class PageRuns(PageTest):
     def test_typed_runs_show_what_the_linux_build_writes(self):
         for index, run in enumerate(RUNS):
             with self.subTest(run.name):
-                linux = linux_console.run_typed(
-                    options.linux_binary, [edited(keys) for keys in run.linux_typed or run.typed],
-                    RUN_SECONDS)
-                linux_bytes = b"".join(linux.segments)
-                self.assertIn(run.shows, linux_bytes)
-
-                written, status, screen = self.run_in_page(run, first=index == 0)
-                name = run.name.replace(" ", "_").replace(",", "")
-                self.driver.save_screenshot(os.path.join(options.artefacts, name + ".png"))
-
-                self.assertEqual(written, linux_bytes)
-                self.assertEqual(status, linux.status)
-                expected = console_screen(linux.segments, run.typed[:len(linux.segments) - 1])
-                self.assertEqual(screen["lines"], expected)
-                self.assertEqual(screen["cursorX"], len(expected[-1]) % COLUMNS)
+                self.check_run(run, first=index == 0, screenshot=True)
+        self.assertEqual(self.engine.errors(), [])
+        self.assertEqual(self.axe_violations(), [])
 
         # The page's own count starts when the browser began to load it.
-        report = ("page open to first prompt: %.3f s as Selenium sees it, %.3f s in the page\n"
-                  % (self.first_prompt_seconds, self.first_prompt_in_page_ms / 1000))
-        with open(os.path.join(options.artefacts, "timing.txt"), "w") as timing:
+        report = ("%s: page open to first prompt: %.3f s as the driver sees it, %.3f s in the "
+                  "page\n" % (options.engine, self.first_prompt_seconds,
+                              self.first_prompt_in_page_ms / 1000))
+        with open(os.path.join(options.artefacts, options.engine + "-timing.txt"), "w") as timing:
             timing.write(report)
         print(report, end="")
+
+    def test_the_plot_shows_every_root_and_turning_point(self):
+        # x³ - 3x has turning points at -1 and 1, roots at 0 and ±1.732.
+        self.start_run(True)
+        for number, keys in enumerate(["3", "1 0 -3 0"], start=1):
+            self.wait_for_read(number, "the cubic")
+            self.engine.type_line(keys)
+        wait_for("the plot", lambda: self.state("kokbulRun.plot"), RUN_SECONDS)
+        shown = self.engine.script("""
+            const svg = document.querySelector('#plot svg');
+            const ticks = Array.from(svg.querySelectorAll('.tick-label'), (t) => t.textContent);
+            return {ticks, title: svg.querySelector('title').textContent,
+                    width: svg.viewBox.baseVal.width,
+                    desc: svg.querySelector('desc').textContent,
+                    labelled: svg.getAttribute('aria-labelledby'),
+                    marks: Array.from(svg.querySelectorAll('circle.root'),
+                                      (c) => Number(c.getAttribute('cx'))),
+                    labels: Array.from(svg.querySelectorAll('.root-label'), (t) => t.textContent),
+                    axisLabels: Array.from(svg.querySelectorAll('.axis-label'),
+                                           (t) => t.textContent)};""")
+        plot = self.state("kokbulRun.plot")
+        self.assertEqual(shown["title"], "y = 1·x³ − 3·x")
+        self.assertEqual(len(shown["marks"]), 3)
+        self.assertEqual(sorted(shown["labels"]), sorted(plot["rootTexts"]))
+        self.assertEqual(shown["axisLabels"], ["x", "y"])
+        ticks = [float(t) for t in shown["ticks"]]
+        self.assertLessEqual(min(ticks), -1.732)  # the x ticks span the roots
+        for text in plot["rootTexts"]:
+            self.assertIn(text, shown["desc"])
+        # Every mark inside the frame, with room to the edges.
+        for x in shown["marks"]:
+            self.assertGreater(x, 64 + 10)
+            self.assertLess(x, shown["width"] - 16 - 10)
+
+
+class PageInChromium(PageTest):
+    """What needs Chromium's own controls: a phone's screen and touch, the
+    clipboard, downloads and the browser's languages."""
+
+    def cdp(self, command, arguments):
+        return self.engine.driver.execute_cdp_cmd(command, arguments)
+
+    def test_a_phone_reads_every_line_and_taps_into_the_terminal(self):
+        self.cdp("Emulation.setDeviceMetricsOverride",
+                 {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+        self.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+        try:
+            run = RUNS[1]  # degree 3: its result record is the widest line
+            self.check_run(run, first=True, screenshot=False)
+            layout = self.engine.script("""
+                const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+                return {scrollWidth: document.documentElement.scrollWidth,
+                        innerWidth: window.innerWidth, right: screen.right,
+                        cols: window.term.cols,
+                        font: parseFloat(getComputedStyle(
+                            document.querySelector('.xterm-rows')).fontSize)};""")
+            self.assertLessEqual(layout["scrollWidth"], layout["innerWidth"])
+            self.assertLessEqual(layout["right"], layout["innerWidth"])
+            self.assertLess(layout["cols"], 79)  # so the wide records did wrap
+            self.assertGreaterEqual(layout["font"], 12)
+            self.engine.screenshot(os.path.join(options.artefacts, "chromium-narrow.png"))
+            self.assertEqual(self.axe_violations(), [])
+
+            # A tap on the terminal, with the keyboard elsewhere before it.
+            self.start_run(False)
+            self.engine.script("document.getElementById('copy').focus()")
+            box = self.engine.script(
+                "const r = document.getElementById('terminal').getBoundingClientRect();"
+                "return {x: r.left + r.width / 2, y: r.top + r.height / 2};")
+            point = [{"x": box["x"], "y": box["y"]}]
+            self.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
+            self.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+            wait_for("the tap to focus the terminal", lambda: self.engine.script(
+                "return document.activeElement.classList.contains('xterm-helper-textarea')"),
+                RUN_SECONDS)
+        finally:
+            self.cdp("Emulation.clearDeviceMetricsOverride", {})
+            self.cdp("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+    def test_a_screen_reader_hears_the_dialogue_and_the_keyboard_does_everything(self):
+        linux = self.check_run(RUNS[0], first=True, screenshot=False)
+        self.assertEqual(self.axe_violations(), [])
+        # The live log has the console's lines, whole, the typed ones too.
+        spoken = self.engine.script(
+            "const log = document.querySelector('[role=log][aria-live]');"
+            "return Array.from(log.children, (line) => line.textContent);")
+        expected = console_screen(linux.segments, RUNS[0].typed)
+        self.assertEqual([line.replace("\u00a0", "") for line in spoken],
+                         [line for line in expected[:-1]])
+        # At the end the keyboard is on the new-run button; during a run
+        # Shift+Tab leaves the terminal for the buttons.
+        self.assertEqual(self.engine.script("return document.activeElement.id"), "new-run")
+        ActionChains(self.engine.driver).send_keys(Keys.ENTER).perform()
+        wait_for("the new run", lambda: self.state("!kokbulRun.ended && kokbulRun.console.reading"),
+                 RUN_SECONDS)
+        self.assertTrue(self.engine.script(
+            "return document.activeElement.classList.contains('xterm-helper-textarea')"))
+        ActionChains(self.engine.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(
+            Keys.SHIFT).perform()
+        self.assertEqual(self.engine.script("return document.activeElement.tagName"), "BUTTON")
+        self.assertEqual(self.state("kokbulRun.console.typed.length"), 0)
+
+    def test_a_narrower_window_waits_for_the_half_typed_line(self):
+        self.start_run(True)
+        terminal = self.engine.driver.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea")
+        wide = self.engine.script("return window.term.cols")
+        terminal.send_keys("12")
+        try:
+            self.cdp("Emulation.setDeviceMetricsOverride",
+                     {"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": False})
+            time.sleep(0.3)
+            self.assertEqual(self.engine.script("return window.term.cols"), wide)
+            terminal.send_keys(Keys.BACKSPACE)
+            time.sleep(0.1)
+            self.assertEqual(self.engine.script("return window.term.cols"), wide)
+            terminal.send_keys(Keys.BACKSPACE)  # the line is empty: the width follows
+            wait_for("the narrower terminal",
+                     lambda: self.engine.script("return window.term.cols") < wide, RUN_SECONDS)
+            self.engine.type_line("2")
+            self.wait_for_read(2, "the narrow run")
+            self.engine.type_line("1 -3 2")
+            self.wait_for_read(3, "the narrow run")
+            self.assertEqual(self.state("kokbulRun.plot.rootTexts"), ["2.000000", "1.000000"])
+        finally:
+            self.cdp("Emulation.clearDeviceMetricsOverride", {})
+
+    def test_copy_and_download_keep_the_transcript(self):
+        origin = self.url.rstrip("/")
+        self.cdp("Browser.grantPermissions", {"origin": origin, "permissions": [
+            "clipboardReadWrite", "clipboardSanitizedWrite"]})
+        downloads = tempfile.mkdtemp(prefix="kokbul-downloads-")
+        self.addCleanup(shutil.rmtree, downloads, True)
+        self.cdp("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
+        read_clipboard = ("const done = arguments[arguments.length - 1];"
+                          "navigator.clipboard.readText().then(done, (e) => done('! ' + e));")
+        driver = self.engine.driver
+
+        linux = self.check_run(RUNS[0], first=True, screenshot=False)
+        expected = console_screen(linux.segments, RUNS[0].typed)
+        transcript = "\r\n".join(expected)
+        self.assertEqual(self.state("kokbulRun.console.transcript()"), transcript)
+
+        self.engine.click("copy")
+        wait_for("the copied transcript",
+                 lambda: driver.execute_async_script(read_clipboard) == transcript, RUN_SECONDS)
+        self.engine.click("download")
+        path = os.path.join(downloads, "kokbul.txt")
+        wait_for("the downloaded transcript", lambda: os.path.exists(path), RUN_SECONDS)
+        with open(path, "rb") as saved:
+            self.assertEqual(saved.read(), transcript.encode())
+
+        # A selection is copied by each copy key and types nothing.
+        self.start_run(False)
+        terminal = driver.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea")
+        for chord in ([Keys.CONTROL], [Keys.CONTROL, Keys.SHIFT]):
+            self.engine.script("navigator.clipboard.writeText('')")
+            self.engine.script("window.term.select(0, 8, 10)")  # "Kacinci de"
+            driver.execute_script("arguments[0].focus()", terminal)
+            actions = ActionChains(driver)
+            for key in chord:
+                actions.key_down(key)
+            actions.send_keys("c")
+            for key in reversed(chord):
+                actions.key_up(key)
+            actions.perform()
+            wait_for("the copied selection",
+                     lambda: driver.execute_async_script(read_clipboard) == "Kacinci de",
+                     RUN_SECONDS)
+        self.assertEqual(self.state("kokbulRun.console.transcript()").count("^C"), 0)
+        self.engine.type_line("0")
+        wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+        self.assertEqual(self.engine.errors(), [])
+
+    def test_controls_show_as_typed_and_are_handed_over_unchanged(self):
+        # (what is pasted or typed, what the screen shows of it, the line)
+        cases = [
+            ("\u009b2J\u009b31mRED", "U+009B2JU+009B31mRED", "\u009b2J\u009b31mRED"),
+            ("a\x1b[Hb\x07\x01\x7f\b\x00", "a^[[Hb^G^A^?^H^@", "a\x1b[Hb\x07\x01\x7f\b\x00"),
+            ("\ud800x", "\ufffdx", "\ufffdx"),
+            ("\u00e7ok g\u00fczel \u4e2d\u6587", "\u00e7ok g\u00fczel \u4e2d\u6587",
+             "\u00e7ok g\u00fczel \u4e2d\u6587"),
+        ]
+        self.start_run(True)
+        for pasted, shown, line in cases:
+            with self.subTest(pasted=pasted):
+                before = self.engine.script(READ_SCREEN)["lines"][-1]
+                self.engine.script("window.term.paste(%s)" % json.dumps(pasted))
+                wait_for("the echo", lambda: self.engine.script(READ_SCREEN)["lines"][-1]
+                         == before + shown, RUN_SECONDS)
+                self.assertEqual(bytes(self.state(
+                    "Array.from(new TextEncoder().encode(kokbulRun.console.transcript()))"
+                    )).decode().split("\r\n")[-1], before + shown)
+                self.assertEqual(self.state(
+                    "kokbulRun.console.typed.map((e) => new TextDecoder().decode("
+                    "new Uint8Array(e.bytes))).join('')"), line)
+                for _ in range(len(line)):
+                    self.engine.script("window.term.input('\\x7f')")
+                wait_for("the erased line", lambda: self.engine.script(READ_SCREEN)["lines"][-1]
+                         == before, RUN_SECONDS)
+
+        # A combining mark and the Backspace after it: the screen shows the
+        # line the program gets, the mark gone from both.
+        terminal = self.engine.driver.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea")
+        before = self.engine.script(READ_SCREEN)["lines"][-1]
+        terminal.send_keys("e\u0301")
+        terminal.send_keys(Keys.BACKSPACE)
+        terminal.send_keys("2")
+        wait_for("the edited line", lambda: self.engine.script(READ_SCREEN)["lines"][-1]
+                 == before + "e2", RUN_SECONDS)
+        cell = self.engine.script(
+            "const b = window.term.buffer.active;"
+            "return b.getLine(b.baseY + b.cursorY).getCell(b.cursorX - 2).getChars();")
+        self.assertEqual(cell, "e")
+        self.assertEqual(self.state("kokbulRun.console.typed.length"), 2)
+
+    def test_the_page_speaks_the_browsers_language(self):
+        cases = [(["tr-TR", "en"], "tr", "Yeni çalıştırma", "Çıkış durumu 0"),
+                 (["en-GB", "tr"], "en", "New run", "Exit status 0"),
+                 (["de-DE", "fr"], "tr", "Yeni çalıştırma", "Çıkış durumu 0")]
+        for languages, lang, button, status in cases:
+            with self.subTest(languages=languages):
+                script = self.cdp("Page.addScriptToEvaluateOnNewDocument", {
+                    "source": "Object.defineProperty(navigator, 'languages', {get: () => %s});"
+                              % json.dumps(languages)})
+                try:
+                    self.open_page()
+                    self.engine.type_line("0")
+                    wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+                    page = self.engine.script(
+                        "return {lang: document.documentElement.lang, title: document.title,"
+                        " h1: document.querySelector('h1').textContent,"
+                        " intro: document.getElementById('intro').textContent,"
+                        " button: document.getElementById('new-run').textContent,"
+                        " status: document.getElementById('status').textContent,"
+                        " focused: document.activeElement.id,"
+                        " icon: document.querySelector('link[rel=icon]').href}")
+                    self.assertEqual(page["lang"], lang)
+                    self.assertEqual(page["button"], button)
+                    self.assertEqual(page["status"], status)
+                    self.assertEqual(page["focused"], "new-run")
+                    self.assertNotEqual(page["title"], "kokbul")
+                    self.assertTrue(page["h1"] and page["intro"])
+                    with urllib.request.urlopen(page["icon"], timeout=5) as icon:
+                        self.assertEqual(icon.status, 200)
+                finally:
+                    self.cdp("Page.removeScriptToEvaluateOnNewDocument",
+                             {"identifier": script["identifier"]})
+        self.assertEqual(self.engine.errors(), [])
 
 
 def main():
     global options
     parser = argparse.ArgumentParser()
+    parser.add_argument("--engine", choices=("chromium", "firefox", "webkit"), default="chromium")
     parser.add_argument("--page", required=True)
     parser.add_argument("--linux-binary", required=True)
     parser.add_argument("--artefacts", required=True)
+    parser.add_argument("--npm", required=True, help="where npm ci put the tests' packages")
     options, rest = parser.parse_known_args()
-    unittest.main(argv=[sys.argv[0]] + rest)
+    loader = unittest.TestLoader()
+    if rest:  # named tests, as in `PageInChromium.test_the_page_speaks_the_browsers_language`
+        tests = loader.loadTestsFromNames(rest, sys.modules[__name__])
+    else:
+        tests = unittest.TestSuite()
+        for case in (PageRuns, PageInChromium) if options.engine == "chromium" else (PageRuns,):
+            tests.addTests(loader.loadTestsFromTestCase(case))
+    result = unittest.TextTestRunner(verbosity=2).run(tests)
+    sys.exit(0 if result.wasSuccessful() else 1)
 
 
 if __name__ == "__main__":

@@ -1,16 +1,29 @@
 // The console of the WebAssembly build when node runs it, as the tests do:
 // descriptors 0, 1 and 2 of the node process, read and written synchronously
 // so that every byte goes out in the program's order and nothing waits in a
-// stream buffer at the exit. Linked in front of the program (--pre-js).
-Module['kokbulHost'] = (() => {
+// stream buffer at the exit. Linked in front of the program (--pre-js); the
+// build puts host_protocol.mjs beside the program, and the program starts
+// once this host has imported it.
+Module['preRun'] = [() => {
+  addRunDependency('kokbul-host-protocol');
+  const protocolFile = require('path').join(__dirname, 'host_protocol.mjs');
+  import(require('url').pathToFileURL(protocolFile).href).then((protocol) => {
+    Module['kokbulHost'] = nodeConsoleHost(protocol.WriteOutcome);
+    removeRunDependency('kokbul-host-protocol');
+  }, (error) => {
+    process.stderr.write(`kokbul: no console host: ${error}\n`);
+    process.exit(70);
+  });
+}];
+
+function nodeConsoleHost(WriteOutcome) {
   const fs = require('fs');
   const childProcess = require('child_process');
 
-  // The answers browser_console_port.cpp knows, in its order.
-  const WRITTEN = 0, DEVICE_FULL = 1, ACCESS_DENIED = 2, IGNORED_FAILURE = 3;
   const outcomeOfError = {
-    ENOSPC: DEVICE_FULL, EDQUOT: DEVICE_FULL, EFBIG: DEVICE_FULL,
-    EACCES: ACCESS_DENIED, EPERM: ACCESS_DENIED,
+    ENOSPC: WriteOutcome.DEVICE_FULL, EDQUOT: WriteOutcome.DEVICE_FULL,
+    EFBIG: WriteOutcome.DEVICE_FULL, EACCES: WriteOutcome.ACCESS_DENIED,
+    EPERM: WriteOutcome.ACCESS_DENIED,
   };
 
   const pause = new Int32Array(new SharedArrayBuffer(4));
@@ -23,11 +36,11 @@ Module['kokbulHost'] = (() => {
       try {
         offset += fs.writeSync(descriptor, bytes, offset, bytes.length - offset);
       } catch (error) {
-        if (error.code !== 'EAGAIN') return outcomeOfError[error.code] ?? IGNORED_FAILURE;
+        if (error.code !== 'EAGAIN') return outcomeOfError[error.code] ?? WriteOutcome.IGNORED_FAILURE;
         Atomics.wait(pause, 0, 0, 1);
       }
     }
-    return WRITTEN;
+    return WriteOutcome.WRITTEN;
   }
 
   return {
@@ -59,5 +72,7 @@ Module['kokbulHost'] = (() => {
       childProcess.spawnSync('/bin/sh', ['-c', Buffer.from(line).toString()],
                              { stdio: 'inherit' });
     },
+    // The program's own exit then ends the process with the status.
+    endRun: async () => {},
   };
-})();
+}

@@ -1,0 +1,146 @@
+#!/usr/bin/python3
+"""How fast the web page's terminal takes typed and pasted text, in headless Chromium.
+
+    /usr/bin/python3 bench/page_echo.py build-browser/page [--keys 60] [--pastes 10]
+
+- paste: 10,000 characters and an Enter pasted at the degree prompt. Timed
+  in the page from the paste to the line reaching the program (the read
+  returns it), to the program's answer, and to everything on the screen.
+- paced keys: one key every 50 ms, sent as key events. Timed in the page
+  from the keydown to the first frame the terminal draws with the echo,
+  on the page and on a bare terminal that echoes each key as it comes (the
+  same xterm.js, `term.onData(d => term.write(d))`).
+
+Prints the median and the spread; the goals are a paste within 200 ms and
+a paced echo no later than 2 ms after the bare terminal's.
+"""
+
+import argparse
+import os
+import shutil
+import statistics
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
+                                "browser"))
+import test_page  # noqa: E402  (the tests' server and browser)
+
+PASTED = "1" * 10000
+
+BARE_PAGE = """<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>bare terminal</title>
+<link rel="stylesheet" href="xterm/xterm.css"></head>
+<body><div id="terminal"></div>
+<script type="module">
+import { Terminal } from './xterm/xterm.mjs';
+const term = new Terminal({ cols: 80, rows: 25, fontSize: 15 });
+term.open(document.getElementById('terminal'));
+term.onData((data) => term.write(data));
+window.term = term;
+term.focus();
+</script></body></html>
+"""
+
+# Each keydown's time, and the time of the first frame drawn after it whose
+# cursor row holds as many characters as keys were pressed.
+WATCH_ECHO = """
+window.echoTimes = [];
+window.pressed = 0;
+const start = window.term.buffer.active.cursorX;
+let down = null;
+document.addEventListener('keydown', () => { down = performance.now(); window.pressed += 1; },
+                          true);
+window.term.onRender(() => {
+  const buffer = window.term.buffer.active;
+  if (down !== null && buffer.cursorX - start >= window.pressed) {
+    window.echoTimes.push(performance.now() - down);
+    down = null;
+  }
+});
+"""
+
+TIME_PASTE = """
+const done = arguments[arguments.length - 1];
+const run = window.kokbulRun;
+const times = {};
+const started = performance.now();
+const take = run.console.take.bind(run.console);
+run.console.take = (capacity) => { times.delivered ??= performance.now() - started;
+                                   return take(capacity); };
+const show = run.console.show.bind(run.console);
+run.console.show = (bytes) => { times.answered ??= performance.now() - started; show(bytes); };
+window.term.paste(arguments[0] + '\\r');
+const wait = () => {
+  if (!run.ended) { setTimeout(wait, 1); return; }
+  run.console.shown().then(() => { times.shown = performance.now() - started; done(times); });
+};
+wait();
+"""
+
+
+def spread(values):
+    values = sorted(values)
+    return "median %.2f ms (min %.2f, max %.2f, n=%d)" % (
+        statistics.median(values), values[0], values[-1], len(values))
+
+
+def paced_echo(driver, url, keys, wait_ready):
+    driver.get(url)
+    wait_ready()
+    driver.execute_script(WATCH_ECHO)
+    for _ in range(keys):
+        driver.execute_cdp_cmd("Input.dispatchKeyEvent",
+                               {"type": "keyDown", "key": "7", "code": "Digit7", "text": "7",
+                                "windowsVirtualKeyCode": 55})
+        driver.execute_cdp_cmd("Input.dispatchKeyEvent",
+                               {"type": "keyUp", "key": "7", "code": "Digit7",
+                                "windowsVirtualKeyCode": 55})
+        time.sleep(0.05)
+    time.sleep(0.2)
+    return driver.execute_script("return window.echoTimes")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("page")
+    parser.add_argument("--keys", type=int, default=60)
+    parser.add_argument("--pastes", type=int, default=10)
+    arguments = parser.parse_args()
+
+    folder = tempfile.mkdtemp(prefix="kokbul-bench-page-")
+    try:
+        shutil.copytree(arguments.page, folder, dirs_exist_ok=True)
+        with open(os.path.join(folder, "bare.html"), "w") as bare:
+            bare.write(BARE_PAGE)
+        with test_page.served(folder) as url, test_page.headless_chromium() as driver:
+            def page_ready():
+                test_page.wait_for("the prompt", lambda: driver.execute_script(
+                    "return window.kokbulRun && kokbulRun.console.reading"), 20)
+
+            def bare_ready():
+                test_page.wait_for("the bare terminal", lambda: driver.execute_script(
+                    "return !!window.term"), 20)
+
+            pastes = []
+            for _ in range(arguments.pastes):
+                driver.get(url)
+                page_ready()
+                pastes.append(driver.execute_async_script(TIME_PASTE, PASTED))
+            page_echo = paced_echo(driver, url, arguments.keys, page_ready)
+            bare_echo = paced_echo(driver, url + "bare.html", arguments.keys, bare_ready)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+    for what in ("delivered", "answered", "shown"):
+        print("paste of %d characters, %s: %s"
+              % (len(PASTED), what, spread([times[what] for times in pastes])))
+    print("paced key to echo drawn, page: %s" % spread(page_echo))
+    print("paced key to echo drawn, bare terminal: %s" % spread(bare_echo))
+    print("page minus bare terminal, medians: %.2f ms"
+          % (statistics.median(page_echo) - statistics.median(bare_echo)))
+
+
+if __name__ == "__main__":
+    main()
