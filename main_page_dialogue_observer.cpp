@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "console_io/real_formatter.h"
+#include "conversions/number_conversions.h"
 #include "main_dialogue_observer.h"
 #include "platform/page_messages.h"
 
