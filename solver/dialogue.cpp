@@ -51,8 +51,8 @@ class Dialogue {
       : console_(console),
         run_time_(run_time),
         arithmetic_(run_time.arithmetic()),
-        writer_(console, run_time),
-        reader_(console, run_time) {}
+        writer_(console.output()),
+        reader_(console.input()) {}
 
   [[noreturn]] void run() {
     for (std::string_view line : banner_records) record({line});
@@ -106,7 +106,7 @@ class Dialogue {
     reader_.end_statement();
   }
 
-  void pause() { pause_program(console_, run_time_, pause_message); }
+  void pause() { pause_program(console_, pause_message); }
 
   void solve_linear() {
     record({linear_prompt});
