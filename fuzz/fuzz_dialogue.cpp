@@ -96,6 +96,26 @@ void check_report(const Setup& setup, const ReportFrame& report) {
   }
 }
 
+bool is_refusal_notice(std::string_view error_output) {
+  constexpr std::array<std::string_view, 4> notices = {
+      "kokbul: the command is longer than 126 characters and was not run\r\n",
+      "kokbul: the command is longer than 128 characters and was not run\r\n",
+      "kokbul: the command holds a NUL byte and was not run\r\n",
+      "kokbul: the command holds a carriage return and was not run\r\n"};
+  return std::find(notices.begin(), notices.end(), error_output) != notices.end();
+}
+
+// A carriage return ends a redirected line, but inside a typed line it cuts
+// the command short: only where each is followed by its line feed do both
+// read the same.
+bool carriage_returns_end_lines(std::string_view input) {
+  for (std::size_t at = input.find('\r'); at != std::string_view::npos;
+       at = input.find('\r', at + 1)) {
+    if (at + 1 == input.size() || input[at + 1] != '\n') return false;
+  }
+  return true;
+}
+
 void check_command(const Setup& setup, std::string_view input, std::string_view command) {
   FUZZ_CHECK(command.find_first_of("\r\n") == std::string_view::npos);
   // A zero byte cuts the line short where the command is handed over, so
@@ -129,7 +149,10 @@ Run run_dialogue_once(const Setup& setup, std::string_view input) {
 
   FUZZ_CHECK(run.status == 0 || run.status == 1);
   if (run.status == 0) {
-    FUZZ_CHECK(run.error_output.empty());
+    // Standard error holds nothing, or the closing pause's line that says
+    // why a command line was not run.
+    FUZZ_CHECK(run.error_output.empty() || is_refusal_notice(run.error_output));
+    FUZZ_CHECK(run.error_output.empty() || run.commands.empty());
   } else {
     run.report = single_report(run.error_output);
     FUZZ_CHECK(run.report.has_value());
@@ -147,7 +170,8 @@ Run run_dialogue_once(const Setup& setup, std::string_view input) {
 
   FUZZ_CHECK(run.commands.size() <= 1);
   if (!run.commands.empty()) {
-    FUZZ_CHECK(run.status == 0);
+    // Only the ending's line end, lost after the command, can still fail.
+    FUZZ_CHECK(run.status == 0 || (run.report->kind == "WRITE(CON)" && run.report->number != 6501));
     check_command(setup, input, run.commands.front());
   }
   return run;
@@ -200,7 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const Run run = run_dialogue_once(setup, input);
   if (setup.failing_writes == WriteOutcome::written &&
-      reads_alike_either_way(input, typed_pause_line + 1)) {
+      reads_alike_either_way(input, typed_pause_line + 1) && carriage_returns_end_lines(input)) {
     Setup other = setup;
     other.terminal = !setup.terminal;
     const Run other_run = run_dialogue_once(other, input);

@@ -184,9 +184,8 @@ bool holds_plain_values_only(std::string_view input) {
 }
 
 struct PlainLine {
-  std::string_view words;     // up to its carriage return or line feed
-  bool too_long = false;      // a terminal line of more than 132 bytes
-  bool unterminated = false;  // redirected input ending without a line end in a full chunk
+  std::string_view words;  // up to its carriage return or line feed
+  bool too_long = false;   // a terminal line of more than 132 bytes
 };
 
 // Reads words across lines the way a person reads the rules: a value is a
@@ -202,10 +201,10 @@ class PlainReading {
       const std::string_view body = input.substr(start, (ended ? line_feed : end) - start);
       PlainLine line;
       line.words = body.substr(0, body.find('\r'));
+      // Redirected input's last line is ended by the end of the input, also
+      // where it fills its record.
       if (terminal) {
         line.too_long = ended ? end - start > record_bytes : end - start >= record_bytes;
-      } else {
-        line.unterminated = !ended && input.size() % record_bytes == 0;
       }
       lines_.push_back(line);
       start = end;
@@ -224,18 +223,20 @@ class PlainReading {
       const std::string_view words = lines_[line_].words;
       while (column_ < words.size() && is_blank(words[column_])) ++column_;
       if (column_ == words.size()) {
-        if (!leave_line()) return std::nullopt;
+        leave_line();
         continue;
       }
       const std::size_t start = column_;
       while (column_ < words.size() && !is_blank(words[column_])) ++column_;
       // A word ended by its line end has left that line before it is used.
-      if (column_ == words.size() && !leave_line()) return std::nullopt;
+      if (column_ == words.size()) leave_line();
       return words.substr(start, column_ - start);
     }
   }
 
-  bool end_statement() { return !open_ || leave_line(); }
+  void end_statement() {
+    if (open_) leave_line();
+  }
 
   int failure = 0;
 
@@ -247,14 +248,9 @@ class PlainReading {
     return std::nullopt;
   }
 
-  bool leave_line() {
-    if (lines_[line_].unterminated) {
-      failure = 6501;
-      return false;
-    }
+  void leave_line() {
     ++line_;
     open_ = false;
-    return true;
   }
 
   std::vector<PlainLine> lines_;
@@ -325,7 +321,7 @@ Outcome plain_outcome(const Setup& setup, std::string_view input) {
               : real_from_word(*word, outcome.targets.reals[s][static_cast<std::size_t>(k)]);
       if (failure != 0) return failed(failure);
     }
-    if (!reading.end_statement()) return failed(reading.failure);
+    reading.end_statement();
   }
   return outcome;
 }

@@ -7,7 +7,6 @@ from dialogue_cases import ZZ_RAN, negative_degree_pause
 from expected_console import PAUSE_MESSAGE, Screen, command_not_run, console_report
 import kokbul_run
 from kokbul_run import AfterOutput, Pause
-import unittest
 
 # Typed after the pause's line: it must still be there for the next reader.
 AFTER = b"after\n"
@@ -96,8 +95,9 @@ class LineEndedWithTheEndOfFileKey(CaseTest):
 
     # A line ended right where the read ends leaves nothing to read away; a
     # console that cannot tell always ends its lines with a line end.
-    @unittest.skipIf(kokbul_run.runs_under_node(), "node cannot see the terminal's queue")
     def test_lines_ended_where_the_read_ends(self):
+        if kokbul_run.runs_under_node():
+            self.skipTest("node cannot see the terminal's queue")
         for name, typed, notice, status in (
                 ("the pause's 128 bytes", b"-1\necho " + b"x" * 123 + b"\x04",
                  command_not_run(126), 0),
