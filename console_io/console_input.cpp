@@ -19,6 +19,7 @@ constexpr std::int32_t word_bytes = 8;
 constexpr std::uint64_t byte_ones = 0x0101010101010101;
 constexpr std::uint64_t byte_highs = 0x8080808080808080;
 constexpr std::uint64_t byte_lows = 0x7f7f7f7f7f7f7f7f;
+constexpr std::uint64_t all_blanks = byte_ones * ' ';
 
 // The high bit set in exactly the bytes of `word` that are zero: adding 0x7f
 // to the low seven bits of a byte carries into its high bit unless all seven
@@ -129,7 +130,13 @@ void ConsoleInput::skip_blanks() {
   while (end - position >= word_bytes) {
     std::uint64_t word = 0;
     std::memcpy(&word, record + position, word_bytes);
-    const std::uint64_t separators = zero_bytes(word ^ (byte_ones * ' ')) |
+    // A word of one separator, as long runs are made of, is passed over at
+    // one look.
+    if (word == all_blanks || word == third_pattern) {
+      position += word_bytes;
+      continue;
+    }
+    const std::uint64_t separators = zero_bytes(word ^ all_blanks) |
                                      zero_bytes(word ^ (byte_ones * '\t')) |
                                      zero_bytes(word ^ third_pattern);
     const std::uint64_t others = ~separators & byte_highs;

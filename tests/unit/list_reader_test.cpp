@@ -175,6 +175,13 @@ TEST(ListReaderInteger, TypedValues) {
       {{"0*3"}, 0, 6502},
       {{"2*3*4"}, 0, 6503},
       {{"x*5"}, 0, 6101},
+      // Marks that open a value or end a parenthesized one are characters
+      // of a value already begun.
+      {{"1(2"}, 0, 6101},
+      {{"1'2"}, 0, 6101},
+      {{"1\"2"}, 0, 6101},
+      {{"1)2"}, 0, 6101},
+      {{"12*"}, unchanged_integer, no_failure},
   };
   for (const Source source : all_sources) {
     for (const IntegerCase& c : cases) {
