@@ -150,6 +150,28 @@ void ConsoleInput::skip_blanks() {
   position_ = position;
 }
 
+std::size_t ConsoleInput::words_of_bytes_from(const char* begin, const char* end,
+                                              unsigned char lowest) {
+  // Adding 128 - lowest to the low seven bits of a byte carries into its
+  // high bit exactly when they are lowest or more (and never beyond it);
+  // a byte whose own high bit is set is above anyway.
+  const std::uint64_t raise = byte_ones * static_cast<unsigned char>(0x80 - lowest);
+  const auto high_bits = [raise](const char* bytes) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, word_bytes);
+    return (((word & byte_lows) + raise) | word) & byte_highs;
+  };
+  const auto length = static_cast<std::size_t>(end - begin);
+  std::size_t taken = 0;
+  // Two words a look, then the one that may be left.
+  while (length - taken >= 2 * word_bytes &&
+         (high_bits(begin + taken) & high_bits(begin + taken + word_bytes)) == byte_highs) {
+    taken += 2 * word_bytes;
+  }
+  if (length - taken >= word_bytes && high_bits(begin + taken) == byte_highs) taken += word_bytes;
+  return taken;
+}
+
 void ConsoleInput::finish_line() {
   if (terminal_) {
     // Nothing of this line has been read yet: the line still has to be

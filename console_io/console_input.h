@@ -61,11 +61,14 @@ class ConsoleInput {
 
   // Delivers at once the bytes that follow in the current record for which
   // `keep` holds, up to the first for which it does not; reads nothing.
+  // `keep` holds for every byte from `kept_from` up (below 128), so a run
+  // of those is passed over a machine word at a time.
   template <typename Predicate>
-  std::string_view take_while(Predicate keep) {
+  std::string_view take_while(Predicate keep, unsigned char kept_from) {
     const char* begin = record_.data() + position_;
     const char* end = record_.data() + last_ + 1;
-    const char* stop = std::find_if(begin, end, [&keep](char byte) { return !keep(byte); });
+    const char* stop = begin + words_of_bytes_from(begin, end, kept_from);
+    stop = std::find_if(stop, end, [&keep](char byte) { return !keep(byte); });
     position_ += static_cast<std::int32_t>(stop - begin);
     return {begin, static_cast<std::size_t>(stop - begin)};
   }
@@ -128,6 +131,9 @@ class ConsoleInput {
  private:
   // Reads the next record and delivers its first byte.
   char read_record();
+  // How many bytes from `begin` on, in whole machine words before `end`,
+  // are all `lowest` or above.
+  static std::size_t words_of_bytes_from(const char* begin, const char* end, unsigned char lowest);
   ReadOutcome read_record_bytes();
 
   // Shows the first `count` bytes at `bytes` up to their first line feed

@@ -31,6 +31,14 @@ constexpr std::array<bool, 256> ordinary_characters() {
   return table;
 }
 constexpr std::array<bool, 256> ordinary = ordinary_characters();
+// The special characters all come before the digits.
+constexpr unsigned char all_ordinary_from = '0';
+static_assert([] {
+  for (unsigned byte = all_ordinary_from; byte < ordinary.size(); ++byte) {
+    if (!ordinary[byte]) return false;
+  }
+  return true;
+}());
 
 // The report of this statement for a value the scanner refused.
 constexpr ErrorNumber report_for(ScanFailure failure) {
@@ -225,8 +233,8 @@ void ListReader::append(char character) {
 
 void ListReader::append_ordinary_run(char first) {
   append(first);
-  const std::string_view run =
-      input_.take_while([](char byte) { return ordinary[static_cast<unsigned char>(byte)]; });
+  const std::string_view run = input_.take_while(
+      [](char byte) { return ordinary[static_cast<unsigned char>(byte)]; }, all_ordinary_from);
   // Beyond the work area the characters are only counted, and the count
   // stops one past the capacity.
   if (value_length_ < value_capacity) {

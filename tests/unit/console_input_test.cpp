@@ -254,6 +254,37 @@ TEST(InputRecords, SkippingBlanksStaysInTheCurrentRecord) {
   }
 }
 
+TEST(InputRecords, TakingARunStopsAtTheFirstByteNotKept) {
+  // Bytes from '0' up are kept a word at a time; '-', '.' and '+' below it
+  // only by the predicate; runs of every length cover each place in a word.
+  const auto not_comma_or_blank = [](char byte) { return byte != ',' && byte != ' '; };
+  const std::string pattern = "1.5E+9-\xe9x07";
+  for (const char stop : {',', ' '}) {
+    for (std::size_t length = 0; length <= 40; ++length) {
+      SCOPED_TRACE(std::to_string(length) + " before " + std::string(1, stop));
+      std::string run;
+      for (std::size_t index = 0; index < length; ++index) run += pattern[index % pattern.size()];
+      InputConsole input(false);
+      input.port.script_read("#" + run + stop + "y\n");
+      EXPECT_EQ(input.input().next(), '#');
+      EXPECT_EQ(input.input().take_while(not_comma_or_blank, '0'), run);
+      EXPECT_EQ(input.input().next(), stop);
+    }
+  }
+}
+
+TEST(InputRecords, TakingARunStaysInTheCurrentRecord) {
+  InputConsole redirected(false);
+  redirected.port.script_read(std::string(record_bytes + 10, '7') + "\n");
+  EXPECT_EQ(redirected.input().next(), '7');
+  const auto not_line_feed = [](char byte) { return byte != '\n'; };
+  EXPECT_EQ(redirected.input().take_while(not_line_feed, '0').size(),
+            std::size_t{record_bytes - 1});
+  EXPECT_EQ(redirected.port.read_capacities().size(), 1U);
+  EXPECT_EQ(redirected.input().take_while(not_line_feed, '0'), "");
+  EXPECT_EQ(redirected.input().next(), '7');
+}
+
 TEST(InputRecords, FinishingATerminalLineDropsTheRestOfTheRecordAndTheOwedLineEnd) {
   InputConsole terminal(true);
   terminal.port.script_read("1 2 3\n");
