@@ -67,6 +67,8 @@ class ConsoleInput {
   std::string_view take_while(Predicate keep, unsigned char kept_from) {
     const char* begin = record_.data() + position_;
     const char* end = record_.data() + last_ + 1;
+    // Most values are short: the byte after them is looked at first.
+    if (begin == end || !keep(*begin)) return {};
     const char* stop = begin + words_of_bytes_from(begin, end, kept_from);
     stop = std::find_if(stop, end, [&keep](char byte) { return !keep(byte); });
     position_ += static_cast<std::int32_t>(stop - begin);

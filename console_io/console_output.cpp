@@ -5,13 +5,6 @@
 
 namespace kokbul {
 
-void ConsoleOutput::append(std::int32_t blanks, const char* characters, std::size_t length) {
-  char* end = record_.data() + length_;
-  std::memset(end, ' ', static_cast<std::size_t>(blanks));
-  if (length > 0) std::memcpy(end + blanks, characters, length);
-  length_ += blanks + static_cast<std::int32_t>(length);
-}
-
 void ConsoleOutput::write_record() {
   write_owed_line_end();
   check(port_.write_output(record_.data() + 1, static_cast<std::size_t>(length_ - 1)));

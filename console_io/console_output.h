@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "console_io/console_record.h"
@@ -35,7 +36,12 @@ class ConsoleOutput {
   std::int32_t record_length() const { return length_; }
   // Lays `blanks` blanks, then `length` characters, onto the end of the
   // record; the caller keeps within the record's size.
-  void append(std::int32_t blanks, const char* characters, std::size_t length);
+  void append(std::int32_t blanks, const char* characters, std::size_t length) {
+    char* end = record_.data() + length_;
+    std::memset(end, ' ', static_cast<std::size_t>(blanks));
+    if (length > 0) std::memcpy(end + blanks, characters, length);
+    length_ += blanks + static_cast<std::int32_t>(length);
+  }
   // Writes the owed line end, then the record without its control column in
   // one write; the record's own line end is then owed, and the next record
   // begins empty.

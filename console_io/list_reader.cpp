@@ -235,6 +235,7 @@ void ListReader::append_ordinary_run(char first) {
   append(first);
   const std::string_view run = input_.take_while(
       [](char byte) { return ordinary[static_cast<unsigned char>(byte)]; }, all_ordinary_from);
+  if (run.empty()) return;
   // Beyond the work area the characters are only counted, and the count
   // stops one past the capacity.
   if (value_length_ < value_capacity) {
