@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "console_io/console.h"
 #include "console_io/list_reader.h"
 #include "platform/posix_console_port.h"
 #include "runtime/run_time.h"
@@ -28,7 +29,6 @@ namespace kokbul {
 namespace {
 
 constexpr std::int64_t megabyte = 1024 * 1024;
-constexpr std::size_t record_bytes = ConsoleUnit::record_bytes;
 constexpr int coefficient_count = 4;
 
 // The separators between the values: lines of blanks and tabs of every
@@ -101,7 +101,7 @@ double peak_rss_kb() {
 void BM_PlainRecordReads(benchmark::State& state) {
   const std::int64_t size = place_input(state.range(0));
   if (size < 0) return state.SkipWithError("cannot place the input on descriptor 0");
-  std::array<char, record_bytes> record{};
+  ConsoleRecord record{};
   for (auto _ : state) {
     rewind_input();
     std::int64_t total = 0;
@@ -125,7 +125,7 @@ void BM_ListReaderStatement(benchmark::State& state) {
     rewind_input();
     RunTime run_time(port);
     Console console(port, run_time);
-    ListReader reader(console, run_time);
+    ListReader reader(console.input());
     std::vector<float> coefficients(coefficient_count, 0.0F);
     reader.begin_statement();
     for (float& coefficient : coefficients) reader.read_real(coefficient);

@@ -1,8 +1,10 @@
 #include "console_io/list_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
-#include "console_io/input_records.h"
+#include "console_io/console_record.h"
 #include "conversions/number_conversions.h"
 
 namespace kokbul {
@@ -14,8 +16,29 @@ constexpr char comma = ',';
 constexpr char slash = '/';
 constexpr char apostrophe = '\'';
 constexpr char quotation_mark = '"';
-constexpr char carriage_return = '\r';
-constexpr char line_feed = '\n';
+
+// The characters that mean the same in every value that is not quoted:
+// each one only adds itself to the value. Blanks, tabs, line ends,
+// commas, slashes, parentheses, quotes and the repeat mark may separate,
+// open or end a value instead.
+constexpr std::array<bool, 256> ordinary_characters() {
+  std::array<bool, 256> table{};
+  table.fill(true);
+  for (const char special : {blank, tab, carriage_return, line_feed, comma, slash, apostrophe,
+                             quotation_mark, '(', ')', '*'}) {
+    table[static_cast<unsigned char>(special)] = false;
+  }
+  return table;
+}
+constexpr std::array<bool, 256> ordinary = ordinary_characters();
+// The special characters all come before the digits.
+constexpr unsigned char all_ordinary_from = '0';
+static_assert([] {
+  for (unsigned byte = all_ordinary_from; byte < ordinary.size(); ++byte) {
+    if (!ordinary[byte]) return false;
+  }
+  return true;
+}());
 
 // The report of this statement for a value the scanner refused.
 constexpr ErrorNumber report_for(ScanFailure failure) {
@@ -39,15 +62,9 @@ constexpr ErrorNumber report_for(ScanFailure failure) {
 }  // namespace
 
 void ListReader::begin_statement() {
-  run_time_.begin_console_statement(StatementKind::read);
+  input_.begin_statement();
   last_separator_ = comma;
   repeat_left_ = 0;
-  // The prompt's line is ended, so the user types on the line below it.
-  // The owed line end stays owed until a typed line has been finished.
-  if (console_.shared() && console_.output().output_line_open) {
-    console_.write_owed_line_end();
-    console_.input().last = -1;
-  }
 }
 
 void ListReader::read_integer(std::int32_t& target) {
@@ -74,7 +91,7 @@ void ListReader::read_real(float& target) {
 void ListReader::end_statement() {
   // Whatever was typed after the last value needed is discarded, so the
   // next statement starts on a fresh line.
-  if (!line_finished_) finish_line();
+  if (!line_finished_) input_.finish_line();
 }
 
 std::optional<std::string_view> ListReader::next_value_text(ErrorNumber over_long_failure) {
@@ -102,96 +119,100 @@ void ListReader::scan_value() {
   repeat_given_ = false;
   line_finished_ = false;
   for (;;) {
-    char character = next_character();
-    bool at_line_end = false;
+    const char character = input_.next();
+    Step step = Step::go_on;
     if (character == carriage_return || character == line_feed) {
-      put_back();
-      finish_line();
-      if (mode_ == Mode::quoted) {
-        // A quoted value goes on in the next line, without its first character.
-        next_character();
-        continue;
-      }
-      character = blank;
-      at_line_end = true;
+      step = scan_line_end(character);
     } else if (mode_ == Mode::quoted) {
-      if (scan_quoted(character)) return;
-      continue;
+      step = scan_quoted(character);
+    } else {
+      step = scan_plain(character);
     }
-
-    switch (character) {
-      case blank:
-      case tab:
-        // Leading blanks, blank lines and blanks inside parentheses; the
-        // blanks after an ignored one are ignored alike.
-        if ((value_length_ == 0 && !repeat_given_) || mode_ == Mode::parenthesized) {
-          skip_input_blanks(console_);
-          continue;
-        }
-        last_separator_ = blank;
-        line_finished_ = at_line_end;
-        return;
-      case '(':
-        if (value_length_ == 0) {
-          mode_ = Mode::parenthesized;
-          continue;
-        }
-        break;
-      case ')':
-        if (mode_ == Mode::parenthesized) {
-          last_separator_ = blank;
-          return;
-        }
-        break;
-      case apostrophe:
-      case quotation_mark:
-        if (value_length_ == 0) {
-          mode_ = Mode::quoted;
-          quote_ = character;
-          continue;
-        }
-        break;
-      case '*':
-        if (repeat_given_) fail(ErrorNumber::second_repeat_count);
-        take_repeat_count();
-        continue;
-      case comma:
-        // Blanks on either side of a comma make one separator with it.
-        if (value_length_ == 0 && last_separator_ == blank && !repeat_given_) {
-          last_separator_ = comma;
-          continue;
-        }
-        if (mode_ != Mode::parenthesized) {
-          last_separator_ = comma;
-          return;
-        }
-        break;
-      case slash:
-        last_separator_ = slash;
-        return;
-      default:
-        break;
-    }
-    append(character);
+    if (step == Step::value_ended) return;
   }
 }
 
-bool ListReader::scan_quoted(char character) {
+ListReader::Step ListReader::scan_line_end(char character) {
+  input_.finish_line_at(character);
+  if (mode_ == Mode::quoted) {
+    // A quoted value goes on in the next line, without its first character.
+    input_.next();
+    return Step::go_on;
+  }
+  return scan_blank(true);
+}
+
+ListReader::Step ListReader::scan_blank(bool at_line_end) {
+  // Leading blanks, blank lines and blanks inside parentheses; the blanks
+  // after an ignored one are ignored alike.
+  if ((value_length_ == 0 && !repeat_given_) || mode_ == Mode::parenthesized) {
+    input_.skip_blanks();
+    return Step::go_on;
+  }
+  last_separator_ = blank;
+  line_finished_ = at_line_end;
+  return Step::value_ended;
+}
+
+ListReader::Step ListReader::scan_plain(char character) {
+  switch (character) {
+    case blank:
+    case tab:
+      return scan_blank(false);
+    case '(':
+      if (value_length_ != 0) break;
+      mode_ = Mode::parenthesized;
+      return Step::go_on;
+    case ')':
+      if (mode_ != Mode::parenthesized) break;
+      last_separator_ = blank;
+      return Step::value_ended;
+    case apostrophe:
+    case quotation_mark:
+      if (value_length_ != 0) break;
+      mode_ = Mode::quoted;
+      quote_ = character;
+      return Step::go_on;
+    case '*':
+      if (repeat_given_) fail(ErrorNumber::second_repeat_count);
+      take_repeat_count();
+      return Step::go_on;
+    case comma:
+      // Blanks on either side of a comma make one separator with it.
+      if (value_length_ == 0 && last_separator_ == blank && !repeat_given_) {
+        last_separator_ = comma;
+        return Step::go_on;
+      }
+      if (mode_ == Mode::parenthesized) break;
+      last_separator_ = comma;
+      return Step::value_ended;
+    case slash:
+      last_separator_ = slash;
+      return Step::value_ended;
+    default:
+      append_ordinary_run(character);
+      return Step::go_on;
+  }
+  append(character);
+  return Step::go_on;
+}
+
+ListReader::Step ListReader::scan_quoted(char character) {
   if (character != quote_) {
     append_quoted(character);
-    return false;
+    return Step::go_on;
   }
-  const char after_quote = next_character();
+  const char after_quote = input_.next();
   if (after_quote == quote_) {
     // Two quotes in a row stand for one.
     append_quoted(quote_);
-    return false;
+    return Step::go_on;
   }
   // Whatever follows the closing quote separates the value; a line feed
   // is left for the next value, so its line is not finished yet.
-  if (after_quote == line_feed) put_back();
+  if (after_quote == line_feed) input_.put_back();
   last_separator_ = after_quote;
-  return true;
+  return Step::value_ended;
 }
 
 void ListReader::take_repeat_count() {
@@ -210,6 +231,21 @@ void ListReader::append(char character) {
   if (value_length_ <= value_capacity) ++value_length_;
 }
 
+void ListReader::append_ordinary_run(char first) {
+  append(first);
+  const std::string_view run = input_.take_while(
+      [](char byte) { return ordinary[static_cast<unsigned char>(byte)]; }, all_ordinary_from);
+  if (run.empty()) return;
+  // Beyond the work area the characters are only counted, and the count
+  // stops one past the capacity.
+  if (value_length_ < value_capacity) {
+    const auto room = static_cast<std::size_t>(value_capacity - value_length_);
+    std::memcpy(value_text_.data() + value_length_, run.data(), std::min(room, run.size()));
+  }
+  value_length_ =
+      std::min(value_length_ + static_cast<std::int32_t>(run.size()), value_capacity + 1);
+}
+
 void ListReader::append_quoted(char character) {
   if (value_length_ < quoted_capacity) {
     value_text_[static_cast<std::size_t>(value_length_++)] = character;
@@ -222,18 +258,6 @@ std::string_view ListReader::value() {
   const auto kept = static_cast<std::size_t>(std::min(value_length_, value_capacity));
   value_text_[kept] = '\0';
   return {value_text_.data(), kept};
-}
-
-char ListReader::next_character() {
-  return next_input_character(console_, run_time_, StatementKind::read);
-}
-
-void ListReader::put_back() { put_back_input_character(console_); }
-
-void ListReader::finish_line() { finish_input_line(console_, run_time_, StatementKind::read); }
-
-void ListReader::fail(ErrorNumber number) {
-  run_time_.raise_runtime_error(number, StatementKind::read);
 }
 
 }  // namespace kokbul

@@ -5,19 +5,18 @@
 #include <optional>
 #include <string_view>
 
-#include "console_io/console.h"
-#include "runtime/error_number.h"
-#include "runtime/run_time.h"
+#include "console_io/console_input.h"
+#include "runtime/statement_handler.h"
 
 namespace kokbul {
 
 // One free-form input statement on the console: values separated by blanks,
 // tabs, commas or line ends, with null values, repeat counts and a slash,
 // assigned to the targets as they are handed over. Every failure ends the
-// program through a READ report of `run_time`.
+// program through a READ report.
 class ListReader {
  public:
-  ListReader(Console& console, RunTime& run_time) : console_(console), run_time_(run_time) {}
+  explicit ListReader(ConsoleInput& input) : input_(input) {}
 
   void begin_statement();
   void read_integer(std::int32_t& target);
@@ -46,23 +45,30 @@ class ListReader {
   // next copy of a repeated value.
   void take_value();
   void scan_value();
-  // Handles one character of a quoted value; true when it ended the value.
-  bool scan_quoted(char character);
+
+  // What one character did to the value being scanned.
+  enum class Step { go_on, value_ended };
+  // A carriage return or line feed.
+  Step scan_line_end(char character);
+  // A character of a value that is not quoted.
+  Step scan_plain(char character);
+  // A blank, a tab, or a line end taken as one.
+  Step scan_blank(bool at_line_end);
+  // A character of a quoted value.
+  Step scan_quoted(char character);
   void take_repeat_count();
   void append(char character);
+  // The characters that follow `first` in the current record and are
+  // ordinary in any value, taken in one go.
+  void append_ordinary_run(char first);
   void append_quoted(char character);
   bool over_long() const { return value_length_ > value_capacity; }
   // The value's text as the work area keeps it, zero-terminated there.
   std::string_view value();
 
-  char next_character();
-  void put_back();
-  void finish_line();
+  [[noreturn]] void fail(ErrorNumber number) { input_.fail(number); }
 
-  [[noreturn]] void fail(ErrorNumber number);
-
-  Console& console_;
-  RunTime& run_time_;
+  ConsoleInput& input_;
   char last_separator_ = ',';
   std::uint32_t repeat_left_ = 0;
   bool repeat_given_ = false;

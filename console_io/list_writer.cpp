@@ -1,7 +1,6 @@
 #include "console_io/list_writer.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "conversions/number_conversions.h"
 
@@ -16,35 +15,14 @@ constexpr std::int32_t real_field_width_after_number = 16;
 }  // namespace
 
 void ListWriter::begin_statement() {
-  run_time_.begin_console_statement(StatementKind::write);
-  items_.clear();
-  texts_.clear();
+  output_.begin_statement();
+  begin_record();
+  after_number_ = false;
 }
 
 void ListWriter::write_text(std::string_view text) {
-  items_.push_back({false, 0.0F, texts_.size(), text.size()});
-  texts_.append(text);
-}
-
-void ListWriter::write_real(float value) { items_.push_back({true, value, 0, 0}); }
-
-void ListWriter::end_statement() {
-  begin_record();
-  after_number_ = false;
-  for (const Item& item : items_) {
-    if (item.is_real) {
-      lay_out_real(item.value);
-    } else {
-      lay_out_text(texts_.data() + item.text_offset, item.text_length);
-    }
-  }
-  // A statement without characters still shows its (empty) line.
-  if (record_length_ == 0) put(nullptr, 0);
-  end_record();
-}
-
-void ListWriter::lay_out_text(const char* characters, std::size_t length) {
-  auto left = static_cast<std::int32_t>(length);
+  const char* characters = text.data();
+  auto left = static_cast<std::int32_t>(text.size());
   while (left >= columns_left_) {
     put(characters, static_cast<std::size_t>(columns_left_));
     characters += columns_left_;
@@ -59,7 +37,7 @@ void ListWriter::lay_out_text(const char* characters, std::size_t length) {
   after_number_ = false;
 }
 
-void ListWriter::lay_out_real(float value) {
+void ListWriter::write_real(float value) {
   const RealText text = RealFormatter::format_real(value);
   // The text is never longer than the array that holds it, nor the array
   // than the field: the padding in front of the text cannot go below 0.
@@ -80,28 +58,22 @@ void ListWriter::lay_out_real(float value) {
   columns_left_ -= width;
 }
 
+void ListWriter::end_statement() {
+  // A statement without characters still shows its (empty) line.
+  if (output_.record_length() == 0) put(nullptr, 0);
+  end_record();
+}
+
 void ListWriter::put(const char* characters, std::size_t length) {
-  char* record = console_.output().buffer.data();
-  std::memset(record + record_length_, ' ', static_cast<std::size_t>(blanks_owed_));
-  record_length_ += blanks_owed_;
+  output_.append(blanks_owed_, characters, length);
   blanks_owed_ = 0;
-  if (length > 0) std::memcpy(record + record_length_, characters, length);
-  record_length_ += static_cast<std::int32_t>(length);
 }
 
 void ListWriter::begin_record() {
-  record_length_ = 0;
   columns_left_ = record_columns;
   blanks_owed_ = 1;
 }
 
-void ListWriter::end_record() {
-  console_.write_owed_line_end();
-  ConsoleUnit& unit = console_.output();
-  // The control column is never shown.
-  run_time_.check_output_write(console_.port().write_output(
-      unit.buffer.data() + 1, static_cast<std::size_t>(record_length_ - 1)));
-  unit.output_line_open = true;
-}
+void ListWriter::end_record() { output_.write_record(); }
 
 }  // namespace kokbul

@@ -4,8 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console_io/console.h"
-#include "runtime/run_time.h"
+#include "console_io/console_input.h"
 
 namespace kokbul {
 
@@ -23,7 +22,7 @@ class PauseLine {
   static constexpr std::size_t redirected_limit = 128;
   static constexpr std::size_t typed_limit = redirected_limit - 2;
 
-  enum class Refusal { none, too_long, zero_byte, carriage_return };
+  enum class Refusal { none, too_long, zero_byte, carriage_return_byte };
 
   explicit PauseLine(std::size_t limit) : limit_(limit) {}
 
@@ -60,6 +59,6 @@ class PauseLine {
 // input gives it through the console's input records, and end of input
 // there fails with the kind of the last console statement; a line that a
 // failing read cut short is an empty line.
-PauseLine read_pause_line(Console& console, RunTime& run_time);
+PauseLine read_pause_line(ConsoleInput& input);
 
 }  // namespace kokbul

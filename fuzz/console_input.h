@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "console_io/console_record.h"
 #include "tests/support/memory_console_port.h"
 
 // Hands `input` to the console as a terminal gives it, one read per typed
@@ -28,8 +29,7 @@ inline void script_input(kokbul::testing::MemoryConsolePort& port, std::string_v
 // end-of-file character, a line end at the end, and no line (its line feed
 // included) longer than `longest_line` bytes.
 inline bool reads_alike_either_way(std::string_view input, std::size_t longest_line) {
-  constexpr char end_of_file_character = 26;
-  if (input.find(end_of_file_character) != std::string_view::npos) return false;
+  if (input.find(kokbul::end_of_file_character) != std::string_view::npos) return false;
   if (!input.empty() && input.back() != '\n') return false;
   for (std::size_t start = 0; start < input.size();) {
     const std::size_t end = input.find('\n', start) + 1;

@@ -154,9 +154,18 @@ Run run_dialogue_once(const Setup& setup, std::string_view input) {
     FUZZ_CHECK(run.error_output.empty() || is_refusal_notice(run.error_output));
     FUZZ_CHECK(run.error_output.empty() || run.commands.empty());
   } else {
-    run.report = single_report(run.error_output);
+    // A refused command's notice may come first: then only the ending's
+    // line end, lost after it, failed.
+    const std::string_view error_output = run.error_output;
+    const std::string_view notice =
+        error_output.substr(0, error_output.find("\r\nrun-time error "));
+    run.report = single_report(error_output.substr(notice.size()));
     FUZZ_CHECK(run.report.has_value());
     check_report(setup, *run.report);
+    if (!notice.empty()) {
+      FUZZ_CHECK(is_refusal_notice(notice) && run.commands.empty());
+      FUZZ_CHECK(run.report->kind == "WRITE(CON)" && run.report->number != 6501);
+    }
   }
 
   const std::vector<std::string_view> lines = output_lines(run.output);

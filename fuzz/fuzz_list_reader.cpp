@@ -3,7 +3,8 @@
 //   bit 0     standard input is a terminal (one read per typed line, at most
 //             132 bytes a read), else redirected (132-byte chunks)
 //   bit 1     standard output is a character device (with bit 0: one shared unit)
-//   bit 2     a prompt's line end is owed when the first statement begins
+//   bit 2     a prompt is written first, so its line end is owed when the
+//             first statement begins
 //   bits 3-4  the first statement's targets: one integer, or 2, 3 or 4 reals
 //   bits 5-6  the second statement's targets
 //   bit 7     a second statement follows the first
@@ -29,6 +30,7 @@
 
 #include "console_io/console.h"
 #include "console_io/list_reader.h"
+#include "console_io/list_writer.h"
 #include "conversions/compiler_switches.h"
 #include "conversions/number_conversions.h"
 #include "fuzz/console_input.h"
@@ -43,6 +45,7 @@ using kokbul::testing::MemoryConsolePort;
 using kokbul::testing::ProcessExit;
 
 constexpr std::size_t record_bytes = 132;
+constexpr std::string_view prompt_text = "Kacinci dereceden kok bulacaksiniz?";
 constexpr std::size_t value_capacity = 259;
 constexpr std::int32_t unassigned_integer = 0x5A5A5A5A;
 // Assigned reals are never NaN, so this pattern marks a target left alone.
@@ -99,8 +102,13 @@ Outcome run_statements(const Setup& setup, std::string_view input) {
   script_input(port, input, setup.terminal);
   kokbul::RunTime run_time(port);
   kokbul::Console console(port, run_time);
-  console.output().output_line_open = setup.prompt_owed;
-  kokbul::ListReader reader(console, run_time);
+  if (setup.prompt_owed) {
+    kokbul::ListWriter prompt(console.output());
+    prompt.begin_statement();
+    prompt.write_text(prompt_text);
+    prompt.end_statement();
+  }
+  kokbul::ListReader reader(console.input());
 
   Outcome outcome;
   try {
@@ -134,11 +142,17 @@ Outcome run_statements(const Setup& setup, std::string_view input) {
     FUZZ_CHECK(port.error_output().empty());
   }
 
-  // Standard output sees owed line ends only: on a shared console the
-  // prompt's when the first statement begins and, after a failure, the one
-  // the ending still owes; otherwise only the ending's, after a failure.
-  for (const std::string& write : port.output_writes()) FUZZ_CHECK(write == "\r\n");
-  const std::size_t writes = port.output_writes().size();
+  // Standard output sees the prompt and owed line ends only: on a shared
+  // console the prompt's when the first statement begins and, after a
+  // failure, the one the ending still owes; otherwise only the ending's,
+  // after a failure.
+  std::vector<std::string> line_ends = port.output_writes();
+  if (setup.prompt_owed) {
+    FUZZ_CHECK(!line_ends.empty() && line_ends.front() == prompt_text);
+    line_ends.erase(line_ends.begin());
+  }
+  for (const std::string& write : line_ends) FUZZ_CHECK(write == "\r\n");
+  const std::size_t writes = line_ends.size();
   if (!setup.prompt_owed) {
     FUZZ_CHECK(writes == 0);
   } else if (!setup.shared()) {
@@ -149,7 +163,7 @@ Outcome run_statements(const Setup& setup, std::string_view input) {
   if (!outcome.exited) {
     // Every statement leaves its line, which on a shared console the
     // user's Enter has ended on the screen already.
-    FUZZ_CHECK(console.output().output_line_open == (setup.prompt_owed && !setup.shared()));
+    FUZZ_CHECK(console.output().line_open() == (setup.prompt_owed && !setup.shared()));
   }
 
   for (const auto& statement : outcome.targets.reals) {

@@ -65,8 +65,10 @@ constexpr WriteOutcome write_outcomes[] = {WriteOutcome::written, WriteOutcome::
 
 class BrowserConsolePort final : public ConsolePort {
  public:
-  long read_input(char* into, std::size_t capacity) override {
-    return kokbul_read_input(into, capacity);
+  ReadOutcome read_input(char* into, std::size_t capacity) override {
+    const int count = kokbul_read_input(into, capacity);
+    if (count < 0) return {0, true};
+    return {static_cast<std::size_t>(count), false};
   }
 
   WriteOutcome write_output(const char* bytes, std::size_t length) override {

@@ -9,6 +9,16 @@ namespace kokbul {
 // treated as written.
 enum class WriteOutcome { written, device_full, access_denied, ignored_failure };
 
+// What became of one read of standard input: `count` bytes, none at the end
+// of input, or a failed read, which brings none.
+struct ReadOutcome {
+  std::size_t count = 0;
+  bool failed = false;
+
+  constexpr bool ends_input() const { return count == 0 && !failed; }
+  friend constexpr bool operator==(const ReadOutcome&, const ReadOutcome&) = default;
+};
+
 // The one road from the program to its process: descriptors 0, 1 and 2,
 // the device tests, the closing pause's child and the exit. Everything above
 // this interface is platform-free, so a test can drive the whole console from
@@ -17,9 +27,8 @@ class ConsolePort {
  public:
   virtual ~ConsolePort() = default;
 
-  // One raw read of at most `capacity` bytes from standard input: the byte
-  // count (0 at end of input), or -1 when the read failed.
-  virtual long read_input(char* into, std::size_t capacity) = 0;
+  // One raw read of at most `capacity` bytes from standard input.
+  virtual ReadOutcome read_input(char* into, std::size_t capacity) = 0;
 
   // All `length` bytes to standard output, a partial write continued.
   virtual WriteOutcome write_output(const char* bytes, std::size_t length) = 0;

@@ -99,11 +99,11 @@ PosixConsolePort::PosixConsolePort() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
-long PosixConsolePort::read_input(char* into, std::size_t capacity) {
+ReadOutcome PosixConsolePort::read_input(char* into, std::size_t capacity) {
   for (;;) {
     const ssize_t count = read(input_descriptor, into, capacity);
-    if (count >= 0) return static_cast<long>(count);
-    if (!retry_after(input_descriptor, POLLIN)) return -1;
+    if (count >= 0) return {static_cast<std::size_t>(count), false};
+    if (!retry_after(input_descriptor, POLLIN)) return {0, true};
   }
 }
 

@@ -12,7 +12,7 @@ class PosixConsolePort final : public ConsolePort {
   // failed write the console can judge, not as a silent kill.
   PosixConsolePort();
 
-  long read_input(char* into, std::size_t capacity) override;
+  ReadOutcome read_input(char* into, std::size_t capacity) override;
   WriteOutcome write_output(const char* bytes, std::size_t length) override;
   void write_error(const char* bytes, std::size_t length) override;
   bool typed_input_waiting() override;

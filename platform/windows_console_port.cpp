@@ -149,7 +149,7 @@ bool run_and_wait(const std::wstring& interpreter, std::wstring command_line) {
 
 }  // namespace
 
-long WindowsConsolePort::read_input(char* into, std::size_t capacity) {
+ReadOutcome WindowsConsolePort::read_input(char* into, std::size_t capacity) {
   DWORD count = 0;
   const auto wanted = static_cast<DWORD>(std::min<std::size_t>(capacity, MAXDWORD));
   const bool succeeded =

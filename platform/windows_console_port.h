@@ -9,7 +9,7 @@ namespace kokbul {
 // of line ends or code pages.
 class WindowsConsolePort final : public ConsolePort {
  public:
-  long read_input(char* into, std::size_t capacity) override;
+  ReadOutcome read_input(char* into, std::size_t capacity) override;
   WriteOutcome write_output(const char* bytes, std::size_t length) override;
   void write_error(const char* bytes, std::size_t length) override;
   bool typed_input_waiting() override;

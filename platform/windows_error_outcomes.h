@@ -16,13 +16,12 @@ inline constexpr std::uint32_t error_handle_disk_full = 39;
 inline constexpr std::uint32_t error_broken_pipe = 109;
 inline constexpr std::uint32_t error_disk_full = 112;
 
-// What one ReadFile of standard input means to the console: its byte count,
-// 0 at end of input, or -1 for a read that failed. A pipe whose writer has
-// gone and a file read past its end are the end of input, like a read of no
-// bytes (which is also what Ctrl+Z at a console may give).
-constexpr long read_result(bool succeeded, std::uint32_t count, std::uint32_t error) {
-  if (succeeded) return static_cast<long>(count);
-  return error == error_broken_pipe || error == error_handle_eof ? 0 : -1;
+// What one ReadFile of standard input means to the console. A pipe whose
+// writer has gone and a file read past its end are the end of input, like a
+// read of no bytes (which is also what Ctrl+Z at a console may give).
+constexpr ReadOutcome read_result(bool succeeded, std::uint32_t count, std::uint32_t error) {
+  if (succeeded) return {count, false};
+  return {0, error != error_broken_pipe && error != error_handle_eof};
 }
 
 // What a WriteFile that failed with `error` means to the console. Only a

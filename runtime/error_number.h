@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/console_port.h"
+
 namespace kokbul {
 
 // The number of every run-time error a console statement can raise; the
@@ -26,5 +28,20 @@ enum class ErrorNumber : int {
 };
 
 constexpr int report_number(ErrorNumber number) { return static_cast<int>(number); }
+
+// The output failures a user must hear of, wherever the write was made: the
+// output could not be stored. Every other outcome counts as written.
+constexpr ErrorNumber reported_write_failure(WriteOutcome outcome) {
+  switch (outcome) {
+    case WriteOutcome::device_full:
+      return ErrorNumber::device_full;
+    case WriteOutcome::access_denied:
+      return ErrorNumber::write_refused;
+    case WriteOutcome::written:
+    case WriteOutcome::ignored_failure:
+      break;
+  }
+  return ErrorNumber::none;
+}
 
 }  // namespace kokbul

@@ -26,20 +26,6 @@ std::array<char, 5> report_code(int number, StatementKind kind) {
   return code;
 }
 
-// The output failures a user must hear of: the output could not be stored.
-ErrorNumber reported_write_failure(WriteOutcome outcome) {
-  switch (outcome) {
-    case WriteOutcome::device_full:
-      return ErrorNumber::device_full;
-    case WriteOutcome::access_denied:
-      return ErrorNumber::write_refused;
-    case WriteOutcome::written:
-    case WriteOutcome::ignored_failure:
-      break;
-  }
-  return ErrorNumber::none;
-}
-
 }  // namespace
 
 RunTime::RunTime(ConsolePort& port) : port_(port) { install_floating_point_trap(); }
@@ -55,14 +41,14 @@ void RunTime::end_program(int status) {
     // the user knows already.
     if (failure != ErrorNumber::none && !report_written_) {
       chosen_status_ = 1;
-      raise_runtime_error(failure, StatementKind::write);
+      fail_statement(failure, StatementKind::write);
     }
   }
   port_.exit_process(chosen_status_);
   std::abort();  // exit_process does not return; this tells the compiler so
 }
 
-void RunTime::raise_runtime_error(ErrorNumber number, StatementKind kind) {
+void RunTime::fail_statement(ErrorNumber number, StatementKind kind) {
   if (names_a_unit(kind) && kind != StatementKind::open && console_ending_ != nullptr) {
     record_unit_name(console_ending_->unit_name());
   }
@@ -70,11 +56,6 @@ void RunTime::raise_runtime_error(ErrorNumber number, StatementKind kind) {
   write_error_report(report_number(number), error_message(number), kind);
   // Only reached while the ending sequence runs: that ending step is given up.
   end_program(1);
-}
-
-void RunTime::check_output_write(WriteOutcome outcome) {
-  const ErrorNumber failure = reported_write_failure(outcome);
-  if (failure != ErrorNumber::none) raise_runtime_error(failure, StatementKind::write);
 }
 
 void RunTime::write_error_report(int number, std::string_view message, StatementKind kind) {

@@ -6,14 +6,16 @@
 #include "runtime/console_ending.h"
 #include "runtime/error_number.h"
 #include "runtime/floating_point.h"
+#include "runtime/statement_handler.h"
 #include "runtime/statement_kind.h"
 
 namespace kokbul {
 
 // The run-time of one run: the report writer, the kind of the last console
-// statement and the ending sequence. Made once at start-up; it is also where
-// the arithmetic's trapped faults are reported.
-class RunTime final : public FaultHandler {
+// statement and the ending sequence. Made once at start-up; it is where the
+// arithmetic's trapped faults and the console's failed statements are
+// reported.
+class RunTime final : public FaultHandler, public StatementHandler {
  public:
   // Start-up: the floating-point settings of the whole run.
   explicit RunTime(ConsolePort& port);
@@ -33,8 +35,8 @@ class RunTime final : public FaultHandler {
 
   // Console statements say what they are when they begin; the closing
   // pause's end of input is reported with the kind of the last one.
-  void begin_console_statement(StatementKind kind) { last_statement_kind_ = kind; }
-  StatementKind last_statement_kind() const { return last_statement_kind_; }
+  void begin_statement(StatementKind kind) override { last_statement_kind_ = kind; }
+  StatementKind statement_kind() const override { return last_statement_kind_; }
 
   // The ending sequence, run once: the owed line end to standard output,
   // then the exit with `status`. A second call (a report raised while the
@@ -51,11 +53,7 @@ class RunTime final : public FaultHandler {
 
   // Fails the console statement in progress: writes the report for `number`
   // and ends the program with status 1.
-  [[noreturn]] void raise_runtime_error(ErrorNumber number, StatementKind kind);
-
-  // Fails the output statement in progress when the system refused its
-  // write or its device was full; any other outcome lets it go on.
-  void check_output_write(WriteOutcome outcome);
+  [[noreturn]] void fail_statement(ErrorNumber number, StatementKind kind) override;
 
   // Writes one report to standard error, each part as soon as it is ready.
   // Ends the program with status 1 unless the ending sequence is running

@@ -51,8 +51,8 @@ class Dialogue {
       : console_(console),
         run_time_(run_time),
         arithmetic_(run_time.arithmetic()),
-        writer_(console, run_time),
-        reader_(console, run_time),
+        writer_(console.output()),
+        reader_(console.input()),
         observer_(observer) {}
 
   [[noreturn]] void run() {
@@ -107,7 +107,7 @@ class Dialogue {
     reader_.end_statement();
   }
 
-  void pause() { pause_program(console_, run_time_, pause_message); }
+  void pause() { pause_program(console_, pause_message); }
 
   void tell_equation(std::initializer_list<float> coefficients) {
     if (observer_ != nullptr) observer_->equation_read({coefficients.begin(), coefficients.size()});

@@ -12,10 +12,10 @@ constexpr std::size_t shortest_command = 2;
 
 }  // namespace
 
-void pause_program(Console& console, RunTime& run_time, std::string_view message) {
-  console.write_owed_line_end();
-  console.write_message_line(message);
-  const PauseLine line = read_pause_line(console, run_time);
+void pause_program(Console& console, std::string_view message) {
+  console.output().write_owed_line_end();
+  console.output().write_message_line(message);
+  const PauseLine line = read_pause_line(console.input());
   if (line.refusal() != PauseLine::Refusal::none) {
     const std::string_view notice = line.refusal_notice();
     console.port().write_error(notice.data(), notice.size());
@@ -25,8 +25,8 @@ void pause_program(Console& console, RunTime& run_time, std::string_view message
 }
 
 void stop_program(Console& console, RunTime& run_time) {
-  console.write_owed_line_end();
-  console.write_message_line(stop_message);
+  console.output().write_owed_line_end();
+  console.output().write_message_line(stop_message);
   run_time.end_program(0);
 }
 

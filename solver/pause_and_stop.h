@@ -11,7 +11,7 @@ namespace kokbul {
 // command when it holds two or more characters after trailing blanks and
 // tabs are removed. A line that could not be kept whole is not run: one
 // line on standard error says why.
-void pause_program(Console& console, RunTime& run_time, std::string_view message);
+void pause_program(Console& console, std::string_view message);
 
 // Shows the stop message and ends the run normally.
 [[noreturn]] void stop_program(Console& console, RunTime& run_time);

@@ -9,6 +9,13 @@ macros). The exact number conversions are the bottom layer: pure functions of
 text and numbers, with the compiler switches every layer uses, they include
 nothing else of the program.
 
+Inside the console, the readers, the writer and the pause line see the run-time
+only through its narrow door, runtime/statement_handler.h (the kind of the
+statement in progress and the one way to fail it), which the console's input
+and output owners are handed. Only the console itself (console.h and
+console.cpp), which wires its input and output to the run-time, includes more
+of the run-time.
+
     python3 tools/check_layers.py [source folder]
 """
 
@@ -21,6 +28,9 @@ SYSTEM_HEADERS = re.compile(
     r"#\s*include\s*<(unistd|fcntl|poll|spawn|signal|windows|emscripten[^>]*|sys/[^>]+)\.h>")
 SYSTEM_MACROS = re.compile(r"\b(_WIN32|_WIN64|__EMSCRIPTEN__|__linux__|__APPLE__|__unix__)\b")
 PROJECT_INCLUDE = re.compile(r'#\s*include\s*"([a-z_]+)/[^"]+"')
+RUNTIME_INCLUDE = re.compile(r'#\s*include\s*"(runtime/[^"]+)"')
+STATEMENT_DOOR = "runtime/statement_handler.h"
+CONSOLE_WIRING = {"console_io/console.h", "console_io/console.cpp"}
 
 
 def layer_of(path, root):
@@ -35,6 +45,11 @@ def faults_in(path, root):
         included = PROJECT_INCLUDE.search(line)
         if included and included.group(1) in LAYERS and LAYERS.index(included.group(1)) > rank:
             yield f"{path.relative_to(root)}:{number}: {layer} includes {included.group(1)}: {line.strip()}"
+        runtime_header = RUNTIME_INCLUDE.search(line)
+        if (layer == "console_io" and runtime_header and runtime_header.group(1) != STATEMENT_DOOR
+                and path.relative_to(root).as_posix() not in CONSOLE_WIRING):
+            yield (f"{path.relative_to(root)}:{number}: console_io sees the run-time beyond "
+                   f"{STATEMENT_DOOR}: {line.strip()}")
         if layer != "platform" and (SYSTEM_HEADERS.search(line) or SYSTEM_MACROS.search(line)):
             yield f"{path.relative_to(root)}:{number}: {layer} names the operating system: {line.strip()}"
 

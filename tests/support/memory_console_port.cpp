@@ -5,21 +5,21 @@
 
 namespace kokbul::testing {
 
-long MemoryConsolePort::read_input(char* into, std::size_t capacity) {
+ReadOutcome MemoryConsolePort::read_input(char* into, std::size_t capacity) {
   read_capacities_.push_back(capacity);
-  if (reads_.empty()) return 0;
+  if (reads_.empty()) return {};
   Read& next = reads_.front();
   if (next.fails) {
     front_partly_read_ = false;
     reads_.pop_front();
-    return -1;
+    return {0, true};
   }
   const std::size_t count = std::min(capacity, next.bytes.size());
   std::memcpy(into, next.bytes.data(), count);
   next.bytes.erase(0, count);
   front_partly_read_ = !next.bytes.empty();
   if (!front_partly_read_) reads_.pop_front();
-  return static_cast<long>(count);
+  return {count, false};
 }
 
 WriteOutcome MemoryConsolePort::write_output(const char* bytes, std::size_t length) {

@@ -41,7 +41,7 @@ class MemoryConsolePort final : public ConsolePort {
     failure_ = outcome;
   }
 
-  long read_input(char* into, std::size_t capacity) override;
+  ReadOutcome read_input(char* into, std::size_t capacity) override;
   WriteOutcome write_output(const char* bytes, std::size_t length) override;
   void write_error(const char* bytes, std::size_t length) override;
   // The rest of a scripted read that a read left over is waiting; the next

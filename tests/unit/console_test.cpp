@@ -24,23 +24,37 @@ TEST(Console, OneUnitIsSharedExactlyWhenBothEndsAreCharacterDevices) {
     testing::ConsoleInMemory memory(sharing.input_is_device, sharing.output_is_device);
     Console& console = memory.console;
     EXPECT_EQ(console.shared(), sharing.shared);
-    EXPECT_EQ(&console.input() == &console.output(), sharing.shared);
-    EXPECT_EQ(console.input().terminal, sharing.input_is_device);
-    EXPECT_EQ(console.input().last, -1);
-    EXPECT_FALSE(console.output().output_line_open);
+    EXPECT_EQ(console.input().terminal(), sharing.input_is_device);
+    EXPECT_FALSE(console.output().line_open());
+    // Nothing is read before the first byte is asked for.
+    EXPECT_TRUE(memory.port.read_capacities().empty());
+  }
+}
+
+// A typed line's Enter ends the prompt's line on a shared console only.
+TEST(Console, OnlyASharedConsoleGivesUpTheOwedLineEndAtTheEndOfATypedLine) {
+  for (const bool output_is_device : {true, false}) {
+    SCOPED_TRACE(output_is_device ? "shared" : "output redirected");
+    testing::ConsoleInMemory memory(true, output_is_device);
+    memory.port.script_read("7\n");
+    memory.write_record("prompt");
+    memory.console.input().begin_statement();
+    EXPECT_EQ(memory.console.input().next(), '7');
+    memory.console.input().finish_line();
+    EXPECT_EQ(memory.console.output().line_open(), !output_is_device);
   }
 }
 
 TEST(Console, OwedLineEndIsWrittenOnlyWhenOwedAndLeavesTheFlagSet) {
   testing::ConsoleInMemory memory(false, false);
-  Console& console = memory.console;
-  console.write_owed_line_end();
+  ConsoleOutput& output = memory.console.output();
+  output.write_owed_line_end();
   EXPECT_EQ(memory.port.output(), "");
-  console.output().output_line_open = true;
-  console.write_owed_line_end();
-  console.write_owed_line_end();
-  EXPECT_EQ(memory.port.output(), "\r\n\r\n");
-  EXPECT_TRUE(console.output().output_line_open);
+  memory.write_record("x");
+  output.write_owed_line_end();
+  output.write_owed_line_end();
+  EXPECT_EQ(memory.port.output(), "x\r\n\r\n");
+  EXPECT_TRUE(output.line_open());
 }
 
 constexpr const char* device_full_report =
@@ -61,9 +75,10 @@ struct LostWrite {
 // run that lost any of it never ends as if it had not.
 TEST(Console, LostOutputIsReportedOutsideRecordsToo) {
   const LostWrite cases[] = {
-      {"owed line end", [](Console& console, RunTime&) { console.write_owed_line_end(); },
+      {"owed line end", [](Console& console, RunTime&) { console.output().write_owed_line_end(); },
        WriteOutcome::device_full, device_full_report},
-      {"message line", [](Console& console, RunTime&) { console.write_message_line("bye"); },
+      {"message line",
+       [](Console& console, RunTime&) { console.output().write_message_line("bye"); },
        WriteOutcome::access_denied, refused_report},
       {"the ending's line end", [](Console&, RunTime& run_time) { run_time.end_program(0); },
        WriteOutcome::device_full, device_full_report},
@@ -74,8 +89,8 @@ TEST(Console, LostOutputIsReportedOutsideRecordsToo) {
   for (const LostWrite& lost : cases) {
     SCOPED_TRACE(lost.name);
     testing::ConsoleInMemory memory(false, false);
-    memory.console.output().output_line_open = true;
-    memory.port.fail_output_writes_from(0, lost.outcome);
+    memory.write_record("x");
+    memory.port.fail_output_writes_from(1, lost.outcome);
     const std::optional<int> status =
         testing::exit_status_of([&] { lost.writes(memory.console, memory.run_time); });
     const std::string report = lost.report;

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "console_io/list_writer.h"
 #include "conversions/compiler_switches.h"
 #include "runtime/error_messages.h"
 #include "tests/support/console_in_memory.h"
@@ -96,12 +95,7 @@ class ReaderConsole {
   }
 
   // One output statement of a single text item, as the dialogue's prompts are.
-  void write_record(const std::string& text) {
-    ListWriter writer(console(), run_time());
-    writer.begin_statement();
-    writer.write_text(text);
-    writer.end_statement();
-  }
+  void write_record(const std::string& text) { memory_.write_record(text); }
 
   int exit_status() const { return exit_status_; }
   bool ended() const { return exit_status_ >= 0; }
@@ -109,7 +103,7 @@ class ReaderConsole {
  private:
   bool run(const std::function<void(ListReader&)>& targets) {
     try {
-      ListReader reader(console(), run_time());
+      ListReader reader(console().input());
       reader.begin_statement();
       targets(reader);
       reader.end_statement();
@@ -181,6 +175,13 @@ TEST(ListReaderInteger, TypedValues) {
       {{"0*3"}, 0, 6502},
       {{"2*3*4"}, 0, 6503},
       {{"x*5"}, 0, 6101},
+      // Marks that open a value or end a parenthesized one are characters
+      // of a value already begun.
+      {{"1(2"}, 0, 6101},
+      {{"1'2"}, 0, 6101},
+      {{"1\"2"}, 0, 6101},
+      {{"1)2"}, 0, 6101},
+      {{"12*"}, unchanged_integer, no_failure},
   };
   for (const Source source : all_sources) {
     for (const IntegerCase& c : cases) {
@@ -325,7 +326,7 @@ TEST(ListReaderLines, QuotedValueGoesOnInTheNextLineWithoutItsFirstCharacter) {
 }
 
 TEST(ListReaderChunks, ValuesCrossingRecordBoundaries) {
-  const std::size_t record = ConsoleUnit::record_bytes;
+  const std::size_t record = record_bytes;
   for (const char* line_end : {"\n", "\r\n"}) {
     SCOPED_TRACE(line_end[0] == '\r' ? "CR LF" : "LF");
     ReaderConsole run(false, false);
@@ -494,7 +495,7 @@ TEST_F(ListReaderConsole, SharedTerminalEndsThePromptLineAndGivesUpTheOwedLineEn
     run.port().script_read(typed);
     run.write_record(prompt);
     EXPECT_EQ(run.read_integer()[0], 2);
-    EXPECT_FALSE(run.console().output().output_line_open);
+    EXPECT_FALSE(run.console().output().line_open());
     run.write_record("x degeri=");
     EXPECT_EQ(run.port().output_writes(), (std::vector<std::string>{prompt, "\r\n", "x degeri="}));
   }
@@ -519,7 +520,7 @@ TEST_F(ListReaderConsole, UnsharedInputNeverWrites) {
     run.write_record(prompt);
     EXPECT_EQ(run.read_integer()[0], 2);
     EXPECT_EQ(run.port().output_writes(), (std::vector<std::string>{prompt}));
-    EXPECT_TRUE(run.console().output().output_line_open);
+    EXPECT_TRUE(run.console().output().line_open());
     run.write_record("x degeri=");
     EXPECT_EQ(run.port().output(), std::string(prompt) + "\r\nx degeri=");
   }
@@ -574,7 +575,7 @@ TEST_F(ListReaderConsole, StatementIsRecordedAsAnInputStatement) {
   run.port().script_read("1\n");
   run.write_record(prompt);
   run.read_integer();
-  EXPECT_EQ(run.run_time().last_statement_kind(), StatementKind::read);
+  EXPECT_EQ(run.run_time().statement_kind(), StatementKind::read);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class ListWriterRecords : public ::testing::Test {
 
   testing::ConsoleInMemory memory_{false, false};
   testing::MemoryConsolePort& port_ = memory_.port;
-  ListWriter writer_{memory_.console, memory_.run_time};
+  ListWriter writer_{memory_.console.output()};
 };
 
 struct RecordCase {
@@ -94,7 +94,7 @@ TEST_F(ListWriterRecords, RecordsAsTheScreenShowsThem) {
     // Every record but the very first has the previous one's line end in front.
     const std::string owed = before == 0 ? "" : "\r\n";
     EXPECT_EQ(port_.output().substr(before), owed + record.shown);
-    EXPECT_TRUE(memory_.console.output().output_line_open);
+    EXPECT_TRUE(memory_.console.output().line_open());
   }
 }
 
@@ -138,7 +138,7 @@ TEST(ListWriterFailure, RefusedRecordEndsTheRunAndLeavesTheFlagAsItWas) {
   for (const WriteFailure& failure : failures) {
     testing::ConsoleInMemory memory(false, false);
     testing::MemoryConsolePort& port = memory.port;
-    ListWriter writer(memory.console, memory.run_time);
+    ListWriter writer(memory.console.output());
     writer.begin_statement();
     writer.write_text("ok");
     writer.end_statement();
@@ -159,13 +159,13 @@ TEST(ListWriterFailure, RefusedRecordEndsTheRunAndLeavesTheFlagAsItWas) {
 TEST(ListWriterFailure, OtherFailuresAreIgnoredAndTheStatementGoesOn) {
   testing::ConsoleInMemory memory(false, false);
   testing::MemoryConsolePort& port = memory.port;
-  ListWriter writer(memory.console, memory.run_time);
+  ListWriter writer(memory.console.output());
   port.fail_output_writes_from(0, WriteOutcome::ignored_failure);
   writer.begin_statement();
   writer.write_text(text_of(100));
   writer.end_statement();
   EXPECT_EQ(port.output_writes().size(), 3U);
-  EXPECT_TRUE(memory.console.output().output_line_open);
+  EXPECT_TRUE(memory.console.output().line_open());
   EXPECT_EQ(port.error_output(), "");
 }
 

@@ -50,7 +50,7 @@ TEST_P(PauseLines, RunExactlyAsTypedOrNotAtAll) {
       memory.port.script_read(bytes);
     }
   }
-  const PauseLine line = read_pause_line(memory.console, memory.run_time);
+  const PauseLine line = read_pause_line(memory.console.input());
   EXPECT_EQ(line.refusal_notice(), pause.notice);
   if (line.refusal() == PauseLine::Refusal::none) {
     EXPECT_EQ(line.text(), pause.command);
@@ -109,9 +109,9 @@ TEST(PauseLines, ReadAwayTypedLineEndsAtItsLineFeed) {
   testing::ConsoleInMemory memory(true, true);
   memory.port.script_read(text_of(300) + "\n");
   memory.port.script_read("after\n");
-  read_pause_line(memory.console, memory.run_time);
+  read_pause_line(memory.console.input());
   std::vector<char> next(16);
-  EXPECT_EQ(memory.port.read_input(next.data(), next.size()), 6);
+  EXPECT_EQ(memory.port.read_input(next.data(), next.size()).count, 6U);
   EXPECT_EQ(std::string(next.data(), 6), "after\n");
 }
 
@@ -122,7 +122,7 @@ TEST(PauseLines, LineEndedAtTheReadLeavesTheNextLineAlone) {
   testing::ConsoleInMemory memory(true, true);
   memory.port.script_read(text_of(128));
   memory.port.script_read("after\n");
-  const PauseLine line = read_pause_line(memory.console, memory.run_time);
+  const PauseLine line = read_pause_line(memory.console.input());
   EXPECT_EQ(line.refusal_notice(), typed_too_long);
   EXPECT_EQ(memory.port.read_capacities().size(), 1U);
 }

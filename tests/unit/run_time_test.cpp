@@ -30,8 +30,7 @@ TEST_P(ReportFrame, IsWrittenToStandardErrorAndEndsWithStatusOne) {
   const ReportCase& report = GetParam();
   ConsoleInMemory memory(false, false);
   EXPECT_EQ(exit_status_of([&] {
-              memory.run_time.raise_runtime_error(static_cast<ErrorNumber>(report.number),
-                                                  report.kind);
+              memory.run_time.fail_statement(static_cast<ErrorNumber>(report.number), report.kind);
             }),
             1);
   EXPECT_EQ(memory.port.error_output(), report.expected);
@@ -85,7 +84,7 @@ TEST(ReportFrame, KindsEndingTheirOwnLineNeverShowARecordedUnit) {
   ConsoleInMemory memory(false, false);
   memory.run_time.record_unit_name(console_unit_name);
   EXPECT_EQ(exit_status_of([&] {
-              memory.run_time.raise_runtime_error(ErrorNumber::invalid_real, StatementKind::bare);
+              memory.run_time.fail_statement(ErrorNumber::invalid_real, StatementKind::bare);
             }),
             1);
   EXPECT_EQ(memory.port.error_output(),
@@ -135,19 +134,19 @@ TEST(FloatingPointFault, ValuesThatRoundIntoRangeOrUnderflowPassSilently) {
 
 TEST(EndingSequence, WritesTheOwedLineEndToStandardOutput) {
   ConsoleInMemory memory(false, false);
-  memory.console.output().output_line_open = true;
+  memory.write_record("x");
   EXPECT_EQ(exit_status_of([&] { memory.run_time.end_program(0); }), 0);
-  EXPECT_EQ(memory.port.output(), "\r\n");
+  EXPECT_EQ(memory.port.output(), "x\r\n");
 }
 
 TEST(EndingSequence, ReportAfterAnErrorKeepsTheOwedLineEndAfterIt) {
   ConsoleInMemory memory(false, false);
-  memory.console.output().output_line_open = true;
+  memory.write_record("x");
   EXPECT_EQ(exit_status_of([&] {
-              memory.run_time.raise_runtime_error(ErrorNumber::end_of_input, StatementKind::read);
+              memory.run_time.fail_statement(ErrorNumber::end_of_input, StatementKind::read);
             }),
             1);
-  EXPECT_EQ(memory.port.output(), "\r\n");
+  EXPECT_EQ(memory.port.output(), "x\r\n");
   EXPECT_EQ(memory.port.error_output(),
             "\r\nrun-time error F6501: READ(CON)\r\n"
             "- end of input: more input was expected\r\n");
@@ -156,17 +155,16 @@ TEST(EndingSequence, ReportAfterAnErrorKeepsTheOwedLineEndAfterIt) {
 TEST(EndingSequence, ReportDuringTheEndingIsWrittenButNeitherEndsAgainNorChangesTheStatus) {
   ConsoleInMemory memory(false, false);
   RunTime& run_time = memory.run_time;
-  memory.console.output().output_line_open = true;
+  memory.write_record("x");
   EXPECT_EQ(exit_status_of([&] { run_time.end_program(0); }), 0);
   ASSERT_TRUE(run_time.ending_in_progress());
   run_time.write_error_report(6104, "floating-point error: overflow",
                               StatementKind::math);  // returns
   // The failing ending step is given up, with the status chosen first.
-  EXPECT_EQ(exit_status_of([&] {
-              run_time.raise_runtime_error(ErrorNumber::device_full, StatementKind::write);
-            }),
+  EXPECT_EQ(exit_status_of(
+                [&] { run_time.fail_statement(ErrorNumber::device_full, StatementKind::write); }),
             0);
-  EXPECT_EQ(memory.port.output(), "\r\n");  // one line end only
+  EXPECT_EQ(memory.port.output(), "x\r\n");  // one line end only
   EXPECT_EQ(memory.port.error_output(),
             "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"
             "\r\nrun-time error F6422: WRITE(CON)\r\n"

@@ -52,10 +52,10 @@ TEST(WindowsConsolePort, ReadsAPipeRawAndMeetsItsEndWhenTheWriterHasGone) {
   StandardHandleSwap input(STD_INPUT_HANDLE, pipe.reading);
   WindowsConsolePort port;
   char record[132] = {};
-  ASSERT_EQ(port.read_input(record, sizeof record), static_cast<long>(sent.size()));
+  ASSERT_EQ(port.read_input(record, sizeof record), (ReadOutcome{sent.size(), false}));
   EXPECT_EQ(std::string(record, sent.size()), sent);
   // The pipe's read now fails with a broken pipe: the end of input.
-  EXPECT_EQ(port.read_input(record, sizeof record), 0);
+  EXPECT_TRUE(port.read_input(record, sizeof record).ends_input());
   EXPECT_FALSE(port.input_is_character_device());
 }
 
@@ -63,7 +63,7 @@ TEST(WindowsConsolePort, AReadOfNoStandardInputFails) {
   StandardHandleSwap input(STD_INPUT_HANDLE, INVALID_HANDLE_VALUE);
   WindowsConsolePort port;
   char record[132] = {};
-  EXPECT_EQ(port.read_input(record, sizeof record), -1);
+  EXPECT_EQ(port.read_input(record, sizeof record), (ReadOutcome{0, true}));
   EXPECT_FALSE(port.input_is_character_device());
 }
 
@@ -91,7 +91,7 @@ TEST(WindowsConsolePort, TheNullDeviceIsACharacterDevice) {
     EXPECT_TRUE(port.input_is_character_device());
     EXPECT_TRUE(port.output_is_character_device());
     char record[132] = {};
-    EXPECT_EQ(port.read_input(record, sizeof record), 0);
+    EXPECT_TRUE(port.read_input(record, sizeof record).ends_input());
   }
   CloseHandle(null_device);
 }

@@ -19,21 +19,23 @@ struct ReadCase {
   bool succeeded;
   std::uint32_t count;
   std::uint32_t error;
-  long result;
+  ReadOutcome result;
 };
+
+constexpr ReadOutcome failed_read{0, true};
 
 TEST(WindowsRead, EndsInputOnlyAtNoBytesABrokenPipeOrTheEndOfAFile) {
   const ReadCase cases[] = {
-      {"a typed line", true, 5, 0, 5},
-      {"a whole record", true, 132, 0, 132},
+      {"a typed line", true, 5, 0, {5}},
+      {"a whole record", true, 132, 0, {132}},
       // Ctrl+Z and Enter at a console may come as a read of no bytes.
-      {"no bytes", true, 0, 0, 0},
-      {"the writer of the pipe has gone", false, 0, error_broken_pipe, 0},
-      {"read past the end of a file", false, 0, error_handle_eof, 0},
-      {"no standard input at all", false, 0, error_invalid_handle, -1},
-      {"refused", false, 0, error_access_denied, -1},
-      {"locked", false, 0, error_lock_violation, -1},
-      {"cancelled", false, 0, error_operation_aborted, -1},
+      {"no bytes", true, 0, 0, {0}},
+      {"the writer of the pipe has gone", false, 0, error_broken_pipe, {0}},
+      {"read past the end of a file", false, 0, error_handle_eof, {0}},
+      {"no standard input at all", false, 0, error_invalid_handle, failed_read},
+      {"refused", false, 0, error_access_denied, failed_read},
+      {"locked", false, 0, error_lock_violation, failed_read},
+      {"cancelled", false, 0, error_operation_aborted, failed_read},
   };
   for (const ReadCase& read : cases) {
     EXPECT_EQ(read_result(read.succeeded, read.count, read.error), read.result) << read.name;

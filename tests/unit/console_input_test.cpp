@@ -1,4 +1,4 @@
-#include "console_io/input_records.h"
+#include "console_io/console_input.h"
 
 #include <gtest/gtest.h>
 
@@ -24,18 +24,16 @@ std::string report(int number, const char* statement) {
 // A console whose input is a terminal (one typed line per read) or
 // redirected (the whole stream handed out in records of 132 bytes).
 struct InputConsole {
-  explicit InputConsole(bool terminal) : memory(terminal, terminal) {}
+  // An input statement is in progress.
+  explicit InputConsole(bool terminal) : memory(terminal, terminal) { input().begin_statement(); }
 
-  Console& console() { return memory.console; }
-  ConsoleUnit& unit() { return console().input(); }
+  ConsoleInput& input() { return memory.console.input(); }
 
   // Characters until `count` are taken or the program ends; the exit status,
   // or -1 when it went on.
-  int take(std::size_t count, std::string& taken, StatementKind kind = StatementKind::read) {
+  int take(std::size_t count, std::string& taken) {
     return testing::exit_status_of([&] {
-             while (taken.size() < count) {
-               taken += next_input_character(console(), memory.run_time, kind);
-             }
+             while (taken.size() < count) taken += input().next();
            })
         .value_or(-1);
   }
@@ -62,12 +60,11 @@ TEST(InputRecords, LastLineWithoutLineEndGetsOne) {
     EXPECT_EQ(input.take(3, taken), 1);
     EXPECT_EQ(taken, "3\n");
     EXPECT_EQ(input.port.error_output(), report(6501, "READ"));
-    EXPECT_TRUE(input.unit().at_end);
   }
 }
 
 TEST(InputRecords, FullRecordWithoutLineFeedIsTooLongOnlyAtATerminal) {
-  const std::string long_line(ConsoleUnit::record_bytes, '7');
+  const std::string long_line(record_bytes, '7');
   InputConsole terminal(true);
   terminal.port.script_read(long_line + "\n");
   std::string taken;
@@ -82,7 +79,7 @@ TEST(InputRecords, FullRecordWithoutLineFeedIsTooLongOnlyAtATerminal) {
 }
 
 TEST(InputRecords, TerminalLineOf131CharactersAndItsLineFeedFits) {
-  const std::string line(ConsoleUnit::record_bytes - 1, '7');
+  const std::string line(record_bytes - 1, '7');
   InputConsole terminal(true);
   terminal.port.script_read(line + "\n");
   std::string taken;
@@ -112,7 +109,6 @@ TEST(InputRecords, EndOfFileCharacterEndsTheInput) {
     EXPECT_EQ(input.take(1, taken), 1);
     EXPECT_EQ(taken, "");
     EXPECT_EQ(input.port.error_output(), report(6501, "READ"));
-    EXPECT_TRUE(input.unit().at_end);
     EXPECT_EQ(input.port.read_capacities().size(), 1U);
   }
 }
@@ -131,13 +127,13 @@ TEST(InputRecords, FailingReadIsNotEndOfInput) {
   std::string taken;
   EXPECT_EQ(input.take(1, taken), 1);
   EXPECT_EQ(input.port.error_output(), report(6500, "READ"));
-  EXPECT_FALSE(input.unit().at_end);
 }
 
-TEST(InputRecords, FailuresAreReportedWithTheGivenKind) {
+TEST(InputRecords, FailuresAreReportedWithTheKindOfTheStatementInProgress) {
   InputConsole input(false);
+  input.memory.run_time.begin_statement(StatementKind::write);
   std::string taken;
-  EXPECT_EQ(input.take(1, taken, StatementKind::write), 1);
+  EXPECT_EQ(input.take(1, taken), 1);
   EXPECT_EQ(input.port.error_output(), report(6501, "WRITE"));
 }
 
@@ -198,7 +194,6 @@ TEST(InputRecords, ReadThatEndsAPartialLineIsMetByTheNextRecord) {
     EXPECT_EQ(redirected.take(6, taken), 1);
     EXPECT_EQ(taken, "1 -3\n");
     EXPECT_EQ(redirected.port.error_output(), report(c.number, "READ"));
-    EXPECT_EQ(redirected.unit().at_end, !c.fails);
     EXPECT_EQ(redirected.port.read_capacities().size(), 2U);
   }
 }
@@ -206,10 +201,10 @@ TEST(InputRecords, ReadThatEndsAPartialLineIsMetByTheNextRecord) {
 TEST(InputRecords, PutBackDeliversTheSameByteAgain) {
   InputConsole input(false);
   input.port.script_read("ab\n");
-  EXPECT_EQ(next_input_character(input.console(), input.memory.run_time, StatementKind::read), 'a');
-  put_back_input_character(input.console());
-  EXPECT_EQ(next_input_character(input.console(), input.memory.run_time, StatementKind::read), 'a');
-  EXPECT_EQ(next_input_character(input.console(), input.memory.run_time, StatementKind::read), 'b');
+  EXPECT_EQ(input.input().next(), 'a');
+  input.input().put_back();
+  EXPECT_EQ(input.input().next(), 'a');
+  EXPECT_EQ(input.input().next(), 'b');
 }
 
 TEST(InputRecords, PutBackWithNothingDeliveredGivesNothingBack) {
@@ -217,8 +212,7 @@ TEST(InputRecords, PutBackWithNothingDeliveredGivesNothingBack) {
     SCOPED_TRACE(terminal ? "terminal" : "redirected");
     InputConsole input(terminal);
     input.port.script_read("ab\n");
-    put_back_input_character(input.console());
-    EXPECT_EQ(input.unit().position, 0);
+    input.input().put_back();
     std::string taken;
     EXPECT_EQ(input.take(3, taken), -1);
     EXPECT_EQ(taken, "ab\n");
@@ -227,82 +221,146 @@ TEST(InputRecords, PutBackWithNothingDeliveredGivesNothingBack) {
 
 TEST(InputRecords, SkippingBlanksStopsAtTheFirstOtherByte) {
   // Bytes that differ from a blank or a tab in their high bit alone are no
-  // blanks; runs of every length cover each place in a machine word.
-  for (const char other : {'x', ',', '\n', '\0', '\xa0', '\x89'}) {
-    for (int blanks = 0; blanks <= 20; ++blanks) {
-      SCOPED_TRACE(std::to_string(static_cast<unsigned char>(other)) + " after " +
-                   std::to_string(blanks));
-      InputConsole input(false);
-      std::string record = "#";
-      for (int index = 0; index < blanks; ++index) record += index % 3 == 1 ? '\t' : ' ';
-      record += other;
-      record += "y\n";
-      input.port.script_read(record);
-      EXPECT_EQ(next_input_character(input.console(), input.memory.run_time, StatementKind::read),
-                '#');
-      skip_input_blanks(input.console());
-      EXPECT_EQ(next_input_character(input.console(), input.memory.run_time, StatementKind::read),
-                other);
+  // blanks; runs of every length cover each place in a machine word. A line
+  // feed of redirected input is passed over like a blank; at a terminal it
+  // ends the typed line.
+  for (const bool terminal : {true, false}) {
+    for (const char other : {'x', ',', '\n', '\0', '\xa0', '\x89', '\r', '\v'}) {
+      for (int blanks = 0; blanks <= 20; ++blanks) {
+        SCOPED_TRACE(std::to_string(static_cast<unsigned char>(other)) + " after " +
+                     std::to_string(blanks) + (terminal ? ", terminal" : ", redirected"));
+        InputConsole input(terminal);
+        std::string record = "#";
+        for (int index = 0; index < blanks; ++index) record += index % 3 == 1 ? '\t' : ' ';
+        record += other;
+        record += "y\n";
+        input.port.script_read(record);
+        EXPECT_EQ(input.input().next(), '#');
+        input.input().skip_blanks();
+        EXPECT_EQ(input.input().next(), !terminal && other == '\n' ? 'y' : other);
+      }
     }
   }
 }
 
 TEST(InputRecords, SkippingBlanksStaysInTheCurrentRecord) {
-  InputConsole redirected(false);
-  redirected.port.script_read(std::string(ConsoleUnit::record_bytes, ' ') + "5\n");
-  EXPECT_EQ(
-      next_input_character(redirected.console(), redirected.memory.run_time, StatementKind::read),
-      ' ');
-  skip_input_blanks(redirected.console());
-  EXPECT_EQ(redirected.port.read_capacities().size(), 1U);
-  EXPECT_EQ(
-      next_input_character(redirected.console(), redirected.memory.run_time, StatementKind::read),
-      '5');
+  for (const char separator : {' ', '\n'}) {
+    InputConsole redirected(false);
+    redirected.port.script_read(std::string(record_bytes, separator) + "5\n");
+    EXPECT_EQ(redirected.input().next(), separator);
+    redirected.input().skip_blanks();
+    EXPECT_EQ(redirected.port.read_capacities().size(), 1U);
+    EXPECT_EQ(redirected.input().next(), '5');
+  }
 }
 
-TEST(InputRecords, FinishingATerminalLineDropsTheRestOfTheRecord) {
+TEST(InputRecords, TakingARunStopsAtTheFirstByteNotKept) {
+  // Bytes from '0' up are kept a word at a time; '-', '.' and '+' below it
+  // only by the predicate; runs of every length cover each place in a word.
+  const auto not_comma_or_blank = [](char byte) { return byte != ',' && byte != ' '; };
+  const std::string pattern = "1.5E+9-\xe9x07";
+  for (const char stop : {',', ' '}) {
+    for (std::size_t length = 0; length <= 40; ++length) {
+      SCOPED_TRACE(std::to_string(length) + " before " + std::string(1, stop));
+      std::string run;
+      for (std::size_t index = 0; index < length; ++index) run += pattern[index % pattern.size()];
+      InputConsole input(false);
+      input.port.script_read("#" + run + stop + "y\n");
+      EXPECT_EQ(input.input().next(), '#');
+      EXPECT_EQ(input.input().take_while(not_comma_or_blank, '0'), run);
+      EXPECT_EQ(input.input().next(), stop);
+    }
+  }
+}
+
+TEST(InputRecords, TakingARunStaysInTheCurrentRecord) {
+  InputConsole redirected(false);
+  redirected.port.script_read(std::string(record_bytes + 10, '7') + "\n");
+  EXPECT_EQ(redirected.input().next(), '7');
+  const auto not_line_feed = [](char byte) { return byte != '\n'; };
+  EXPECT_EQ(redirected.input().take_while(not_line_feed, '0').size(),
+            std::size_t{record_bytes - 1});
+  EXPECT_EQ(redirected.port.read_capacities().size(), 1U);
+  EXPECT_EQ(redirected.input().take_while(not_line_feed, '0'), "");
+  EXPECT_EQ(redirected.input().next(), '7');
+}
+
+TEST(InputRecords, FinishingATerminalLineDropsTheRestOfTheRecordAndTheOwedLineEnd) {
   InputConsole terminal(true);
   terminal.port.script_read("1 2 3\n");
   terminal.port.script_read("4\n");
-  terminal.console().output().output_line_open = true;
-  EXPECT_EQ(next_input_character(terminal.console(), terminal.memory.run_time, StatementKind::read),
-            '1');
-  finish_input_line(terminal.console(), terminal.memory.run_time, StatementKind::read);
-  EXPECT_FALSE(terminal.console().output().output_line_open);
-  EXPECT_EQ(next_input_character(terminal.console(), terminal.memory.run_time, StatementKind::read),
-            '4');
+  terminal.memory.write_record("prompt");
+  ASSERT_TRUE(terminal.memory.console.output().line_open());
+  EXPECT_EQ(terminal.input().next(), '1');
+  terminal.input().finish_line();
+  EXPECT_FALSE(terminal.memory.console.output().line_open());
+  EXPECT_EQ(terminal.input().next(), '4');
 }
 
 TEST(InputRecords, FinishingATerminalLineBeforeAnythingWasReadDropsTheNextLine) {
   InputConsole terminal(true);
   terminal.port.script_read("1 2 3\n");
   terminal.port.script_read("4\n");
-  finish_input_line(terminal.console(), terminal.memory.run_time, StatementKind::read);
-  EXPECT_EQ(next_input_character(terminal.console(), terminal.memory.run_time, StatementKind::read),
-            '4');
+  terminal.input().finish_line();
+  EXPECT_EQ(terminal.input().next(), '4');
 }
 
-TEST(InputRecords, FinishingARedirectedLineReadsThroughChunksToItsLineFeed) {
-  InputConsole redirected(false);
-  redirected.port.script_read("1" + std::string(300, ' ') + "\r\n2\n");
-  EXPECT_EQ(
-      next_input_character(redirected.console(), redirected.memory.run_time, StatementKind::read),
-      '1');
-  finish_input_line(redirected.console(), redirected.memory.run_time, StatementKind::read);
-  EXPECT_EQ(
-      next_input_character(redirected.console(), redirected.memory.run_time, StatementKind::read),
-      '2');
+TEST(InputRecords, FinishingARedirectedLineReadsThroughRecordsToItsLineFeed) {
+  struct Case {
+    const char* name;
+    std::string stream;
+  };
+  const Case cases[] = {
+      {"blanks over three records", "1" + std::string(300, ' ') + "\r\n2\n"},
+      {"line feed last in a record", "1" + std::string(record_bytes - 2, 'x') + "\n2\n"},
+      {"line feed first in a record", "1" + std::string(record_bytes - 1, 'x') + "\n2\n"},
+      {"a long line cut into reads", "1" + std::string(1000, ',') + "\n2\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputConsole redirected(false);
+    redirected.port.script_read(c.stream);
+    EXPECT_EQ(redirected.input().next(), '1');
+    redirected.input().finish_line();
+    EXPECT_EQ(redirected.input().next(), '2');
+  }
 }
 
-TEST(InputRecords, UnsharedInputLeavesTheOutputFlagAlone) {
+TEST(InputRecords, FinishingALineAtItsEndReadsNoFurther) {
+  for (const bool terminal : {true, false}) {
+    SCOPED_TRACE(terminal ? "terminal" : "redirected");
+    InputConsole input(terminal);
+    input.port.script_read("1\n");
+    input.port.script_read("2\n");
+    EXPECT_EQ(input.input().next(), '1');
+    EXPECT_EQ(input.input().next(), '\n');
+    input.input().finish_line_at('\n');
+    EXPECT_EQ(input.input().next(), '2');
+  }
+}
+
+TEST(InputRecords, UnsharedInputLeavesTheOwedLineEndAlone) {
   testing::ConsoleInMemory memory(true, false);
   MemoryConsolePort& port = memory.port;
   port.script_read("1\n");
-  memory.console.output().output_line_open = true;
-  next_input_character(memory.console, memory.run_time, StatementKind::read);
-  finish_input_line(memory.console, memory.run_time, StatementKind::read);
-  EXPECT_TRUE(memory.console.output().output_line_open);
-  EXPECT_TRUE(port.output_writes().empty());
+  memory.write_record("prompt");
+  memory.console.input().begin_statement();
+  memory.console.input().next();
+  memory.console.input().finish_line();
+  EXPECT_TRUE(memory.console.output().line_open());
+  EXPECT_EQ(port.output_writes(), std::vector<std::string>{"prompt"});
+}
+
+TEST(InputRecords, SharedInputEndsThePromptLineWhenAStatementBegins) {
+  testing::ConsoleInMemory memory(true, true);
+  memory.port.script_read("1\n");
+  memory.write_record("prompt");
+  memory.console.input().begin_statement();
+  EXPECT_EQ(memory.port.output_writes(), (std::vector<std::string>{"prompt", "\r\n"}));
+  // Still owed, until the typed line is finished.
+  EXPECT_TRUE(memory.console.output().line_open());
+  EXPECT_EQ(memory.console.input().next(), '1');
+  EXPECT_EQ(memory.run_time.statement_kind(), StatementKind::read);
 }
 
 }  // namespace

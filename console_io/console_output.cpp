@@ -1,0 +1,35 @@
+#include "console_io/console_output.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kokbul {
+
+void ConsoleOutput::write_record() {
+  write_owed_line_end();
+  check(port_.write_output(record_.data() + 1, static_cast<std::size_t>(length_ - 1)));
+  line_open_ = true;
+  length_ = 0;
+}
+
+void ConsoleOutput::write_owed_line_end() { check(end_line()); }
+
+WriteOutcome ConsoleOutput::end_line() {
+  if (!line_open_) return WriteOutcome::written;
+  return port_.write_output(line_end, line_end_bytes);
+}
+
+void ConsoleOutput::write_message_line(std::string_view message) {
+  ConsoleRecord shown{};
+  const std::size_t length = std::min(message.size(), shown.size() - line_end_bytes);
+  std::memcpy(shown.data(), message.data(), length);
+  std::memcpy(shown.data() + length, line_end, line_end_bytes);
+  check(port_.write_output(shown.data(), length + line_end_bytes));
+}
+
+void ConsoleOutput::check(WriteOutcome outcome) {
+  const ErrorNumber failure = reported_write_failure(outcome);
+  if (failure != ErrorNumber::none) statements_.fail_statement(failure, StatementKind::write);
+}
+
+}  // namespace kokbul

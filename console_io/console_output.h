@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "console_io/console_record.h"
+#include "platform/console_port.h"
+#include "runtime/statement_handler.h"
+
+namespace kokbul {
+
+// The console's standard output: the record an output statement lays out,
+// written at once when it is complete, and the line end each written
+// record owes. A record's line end goes out in front of the next record,
+// or in the ending; on a console shared with typed input the user's Enter
+// may end the line instead. Output that could not be stored (a full
+// device, a refused write) fails the statement as a WRITE, wherever it was
+// written.
+class ConsoleOutput {
+ public:
+  ConsoleOutput(ConsolePort& port, StatementHandler& statements, ConsoleRecord& record)
+      : port_(port), statements_(statements), record_(record) {}
+
+  ConsoleOutput(const ConsoleOutput&) = delete;
+  ConsoleOutput& operator=(const ConsoleOutput&) = delete;
+
+  // An output statement begins, with an empty record.
+  void begin_statement() {
+    statements_.begin_statement(StatementKind::write);
+    length_ = 0;
+  }
+
+  // The record so far: its first byte is the control column, never shown.
+  std::int32_t record_length() const { return length_; }
+  // Lays `blanks` blanks, then `length` characters, onto the end of the
+  // record; the caller keeps within the record's size.
+  void append(std::int32_t blanks, const char* characters, std::size_t length) {
+    char* end = record_.data() + length_;
+    std::memset(end, ' ', static_cast<std::size_t>(blanks));
+    if (length > 0) std::memcpy(end + blanks, characters, length);
+    length_ += blanks + static_cast<std::int32_t>(length);
+  }
+  // Writes the owed line end, then the record without its control column in
+  // one write; the record's own line end is then owed, and the next record
+  // begins empty.
+  void write_record();
+
+  bool line_open() const { return line_open_; }
+  // Writes carriage return and line feed when they are owed; they stay
+  // owed, as the record's line is still the last one begun.
+  void write_owed_line_end();
+  // The ending's line end: written when owed, its outcome left to the
+  // ending to judge.
+  WriteOutcome end_line();
+  // The user's Enter has already begun a new line on the screen.
+  void give_up_owed_line_end() { line_open_ = false; }
+
+  // `message` and a line end in one write, outside any output statement. A
+  // message longer than a record is cut to one.
+  void write_message_line(std::string_view message);
+
+ private:
+  void check(WriteOutcome outcome);
+
+  ConsolePort& port_;
+  StatementHandler& statements_;
+  ConsoleRecord& record_;
+  std::int32_t length_ = 0;
+  bool line_open_ = false;
+};
+
+}  // namespace kokbul
