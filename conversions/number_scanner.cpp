@@ -3,12 +3,13 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "conversions/compiler_switches.h"
 #include "conversions/detail/decimal_number.h"
-#include "conversions/detail/extended_float.h"
+#include "conversions/detail/extended_scaling.h"
 #include "conversions/detail/extended_to_double.h"
-#include "conversions/detail/power_of_ten_tables.h"
+#include "conversions/detail/wide_estimate.h"
 
 namespace kokbul {
 namespace {
@@ -59,24 +60,25 @@ ScannedInteger scan_radix_digits(std::string_view digits, std::uint32_t radix, b
   return {with_sign(static_cast<std::uint32_t>(value), negative), ScanFailure::none};
 }
 
-// The significant part of a real, scaled by 10^exponent in the extended format.
-detail::ExtendedFloat scale_by_power_of_ten(detail::uint128 mantissa, std::int64_t exponent) {
-  detail::ExtendedFloat value = detail::extended_from_integer(mantissa);
-  if (exponent == 0) return value;
-  value = detail::cut_to_64_bits(value);
-  const auto& powers =
-      exponent > 0 ? detail::positive_powers_of_ten : detail::negative_powers_of_ten;
-  auto magnitude = static_cast<unsigned>(exponent > 0 ? exponent : -exponent);
-  // Most typed numbers need a single factor.
-  if (magnitude < 8) return detail::multiply(value, powers[magnitude - 1]);
-  // One octal digit of the exponent at a time, from the lowest: digit k at
-  // position j multiplies by 10^(k × 8^j), and a digit 0 by nothing.
-  for (std::size_t first_entry = 0; magnitude != 0;
-       magnitude /= 8, first_entry += detail::octal_digit_values) {
-    const unsigned digit = magnitude % 8;
-    if (digit != 0) value = detail::multiply(value, powers[first_entry + digit - 1]);
+// The mantissa scaled and rounded to double. A typed value that is a double
+// exactly is that double; the estimate settles nearly every other result, from the mantissa's
+// leading 64 bits as the scaling keeps them (all of a longer one only without a power of ten); the
+// extended scaling takes the rest.
+detail::RoundedDouble round_scaled(detail::uint128 mantissa, std::int64_t exponent) {
+  const auto upper = static_cast<std::uint64_t>(mantissa >> 64);
+  if (upper == 0) {
+    const std::optional<double> exact =
+        detail::exact_double(static_cast<std::uint64_t>(mantissa), static_cast<int>(exponent));
+    if (exact) return {*exact, false, false};
   }
-  return value;
+  if (upper == 0 || exponent != 0) {
+    const int dropped_bits = upper == 0 ? 0 : 64 - std::countl_zero(upper);
+    const std::optional<detail::RoundedDouble> settled =
+        detail::round_by_wide_estimate(static_cast<std::uint64_t>(mantissa >> dropped_bits),
+                                       dropped_bits, static_cast<int>(exponent));
+    if (settled) return *settled;
+  }
+  return detail::round_to_double(detail::scale_by_power_of_ten(mantissa, exponent));
 }
 
 }  // namespace
@@ -128,8 +130,7 @@ ScannedReal NumberScanner::scan_real(std::string_view text) {
   } else if (number.exponent < -detail::exponent_limit) {
     result.underflow = true;
   } else {
-    const detail::RoundedDouble rounded =
-        detail::round_to_double(scale_by_power_of_ten(number.mantissa, number.exponent));
+    const detail::RoundedDouble rounded = round_scaled(number.mantissa, number.exponent);
     result.value = rounded.value;
     result.overflow = rounded.overflow;
     result.underflow = rounded.underflow;

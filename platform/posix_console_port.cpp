@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "conversions/compiler_switches.h"
+#include "platform/posix_error_outcomes.h"
 
 extern char** environ;
 
@@ -21,6 +22,21 @@ namespace {
 constexpr int input_descriptor = 0;
 constexpr int output_descriptor = 1;
 constexpr int error_descriptor = 2;
+
+// The decision rules take this system's errno values; on Linux they are the
+// values the rules are tested with.
+constexpr posix::ErrorNumbers system_error_numbers{EINTR,  EAGAIN, EWOULDBLOCK, ENOSPC,
+                                                   EDQUOT, EFBIG,  EACCES,      EPERM};
+#if defined(__linux__)
+static_assert(posix::linux_error_numbers.interrupted == EINTR);
+static_assert(posix::linux_error_numbers.try_again == EAGAIN);
+static_assert(posix::linux_error_numbers.would_block == EWOULDBLOCK);
+static_assert(posix::linux_error_numbers.no_space == ENOSPC);
+static_assert(posix::linux_error_numbers.quota_exceeded == EDQUOT);
+static_assert(posix::linux_error_numbers.file_too_large == EFBIG);
+static_assert(posix::linux_error_numbers.access_denied == EACCES);
+static_assert(posix::linux_error_numbers.not_permitted == EPERM);
+#endif
 
 bool is_character_device(int descriptor) {
   struct stat status {};
@@ -45,10 +61,16 @@ KOKBUL_COLD void wait_until_ready(int descriptor, short readiness) {
 // again: after an interruption, and once a descriptor that would have
 // blocked is ready.
 bool retry_after(int descriptor, short readiness) {
-  if (errno == EINTR) return true;
-  if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
-  wait_until_ready(descriptor, readiness);
-  return true;
+  switch (posix::retry_after(errno, system_error_numbers)) {
+    case posix::Retry::at_once:
+      return true;
+    case posix::Retry::when_ready:
+      wait_until_ready(descriptor, readiness);
+      return true;
+    case posix::Retry::never:
+      break;
+  }
+  return false;
 }
 
 // While the closing pause's command runs, the terminal's interrupt and quit
@@ -108,19 +130,9 @@ ReadOutcome PosixConsolePort::read_input(char* into, std::size_t capacity) {
 }
 
 WriteOutcome PosixConsolePort::write_output(const char* bytes, std::size_t length) {
-  switch (write_all(output_descriptor, bytes, length)) {
-    case 0:
-      return WriteOutcome::written;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:  // beyond the process's file size limit
-      return WriteOutcome::device_full;
-    case EACCES:
-    case EPERM:
-      return WriteOutcome::access_denied;
-    default:
-      return WriteOutcome::ignored_failure;
-  }
+  const int failure = write_all(output_descriptor, bytes, length);
+  if (failure == 0) return WriteOutcome::written;
+  return posix::write_failure_outcome(failure, system_error_numbers);
 }
 
 void PosixConsolePort::write_error(const char* bytes, std::size_t length) {

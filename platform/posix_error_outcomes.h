@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/console_port.h"
+
+namespace kokbul::posix {
+
+// The errno values the console tells apart. They differ between systems
+// (EAGAIN is 11 on Linux and 35 on macOS, EDQUOT 122 and 69), so the rules
+// below take them as an argument: the POSIX port passes its <errno.h>, the
+// tests Linux's values, written out here so that the rules can be checked
+// on any system, and the port checks them against its header on Linux.
+struct ErrorNumbers {
+  int interrupted;     // EINTR
+  int try_again;       // EAGAIN
+  int would_block;     // EWOULDBLOCK, the same as EAGAIN on most systems
+  int no_space;        // ENOSPC
+  int quota_exceeded;  // EDQUOT
+  int file_too_large;  // EFBIG: beyond the process's file size limit, too
+  int access_denied;   // EACCES
+  int not_permitted;   // EPERM
+};
+
+inline constexpr ErrorNumbers linux_error_numbers{4, 11, 11, 28, 122, 27, 13, 1};
+
+// What a read or write that failed with `error` does next: an interrupted
+// call is made again at once; one on a descriptor handed over in
+// non-blocking mode that would have blocked is made again once the
+// descriptor is ready; any other failure is final.
+enum class Retry { at_once, when_ready, never };
+
+constexpr Retry retry_after(int error, const ErrorNumbers& numbers) {
+  if (error == numbers.interrupted) return Retry::at_once;
+  if (error == numbers.try_again || error == numbers.would_block) return Retry::when_ready;
+  return Retry::never;
+}
+
+// What a write to standard output that failed with `error` means to the
+// console. Only a full device (a full disk, a full quota, the file size
+// limit) and a refused write are reported; a reader that went away (EPIPE)
+// and everything else leave the statement going on.
+constexpr WriteOutcome write_failure_outcome(int error, const ErrorNumbers& numbers) {
+  if (error == numbers.no_space || error == numbers.quota_exceeded ||
+      error == numbers.file_too_large) {
+    return WriteOutcome::device_full;
+  }
+  if (error == numbers.access_denied || error == numbers.not_permitted) {
+    return WriteOutcome::access_denied;
+  }
+  return WriteOutcome::ignored_failure;
+}
+
+}  // namespace kokbul::posix

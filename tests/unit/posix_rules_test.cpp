@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "platform/posix_error_outcomes.h"
+
+namespace kokbul::posix {
+namespace {
+
+// Linux errno values of failures that must stay final and ignored.
+constexpr int error_io = 5;
+constexpr int error_bad_descriptor = 9;
+constexpr int error_invalid = 22;
+constexpr int error_broken_pipe = 32;
+constexpr int error_connection_reset = 104;
+
+// macOS numbers its errors differently; the rules follow the numbers given.
+constexpr ErrorNumbers macos_error_numbers{4, 35, 35, 28, 69, 27, 13, 1};
+
+TEST(PosixRetry, AtOnceAfterAnInterruptionWhenReadyAfterWouldBlockNeverOtherwise) {
+  const std::pair<int, Retry> cases[] = {
+      {4, Retry::at_once},      // EINTR
+      {11, Retry::when_ready},  // EAGAIN and EWOULDBLOCK
+      {error_io, Retry::never},
+      {error_bad_descriptor, Retry::never},
+      {error_invalid, Retry::never},
+      {error_broken_pipe, Retry::never},
+      {error_connection_reset, Retry::never},
+      {28, Retry::never},  // ENOSPC
+  };
+  for (const auto& [error, retry] : cases) {
+    EXPECT_EQ(retry_after(error, linux_error_numbers), retry) << "errno " << error;
+  }
+  EXPECT_EQ(retry_after(35, macos_error_numbers), Retry::when_ready);
+  EXPECT_EQ(retry_after(11, macos_error_numbers), Retry::never);  // EDEADLK there
+}
+
+TEST(PosixRetry, ADistinctWouldBlockNumberWaitsToo) {
+  ErrorNumbers numbers = linux_error_numbers;
+  numbers.would_block = 140;
+  EXPECT_EQ(retry_after(140, numbers), Retry::when_ready);
+  EXPECT_EQ(retry_after(11, numbers), Retry::when_ready);
+}
+
+TEST(PosixWrite, ReportsOnlyAFullDeviceAndARefusedWrite) {
+  const std::pair<int, WriteOutcome> cases[] = {
+      {28, WriteOutcome::device_full},    // ENOSPC
+      {122, WriteOutcome::device_full},   // EDQUOT
+      {27, WriteOutcome::device_full},    // EFBIG: beyond the file size limit
+      {13, WriteOutcome::access_denied},  // EACCES
+      {1, WriteOutcome::access_denied},   // EPERM
+      {error_broken_pipe, WriteOutcome::ignored_failure},
+      {error_bad_descriptor, WriteOutcome::ignored_failure},
+      {error_io, WriteOutcome::ignored_failure},
+      {error_invalid, WriteOutcome::ignored_failure},
+      {error_connection_reset, WriteOutcome::ignored_failure},
+  };
+  for (const auto& [error, outcome] : cases) {
+    EXPECT_EQ(write_failure_outcome(error, linux_error_numbers), outcome) << "errno " << error;
+  }
+  EXPECT_EQ(write_failure_outcome(69, macos_error_numbers), WriteOutcome::device_full);
+  EXPECT_EQ(write_failure_outcome(122, macos_error_numbers), WriteOutcome::ignored_failure);
+}
+
+}  // namespace
+}  // namespace kokbul::posix
