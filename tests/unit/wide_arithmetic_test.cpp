@@ -18,7 +18,9 @@ using testing::BigInteger;
 // integer and the conversions use the stand-in itself.
 const BigInteger two_to_128 = BigInteger(1) << 128;
 
-BigInteger wrapped(const BigInteger& value) { return BigInteger::divide(value, two_to_128).remainder; }
+BigInteger wrapped(const BigInteger& value) {
+  return BigInteger::divide(value, two_to_128).remainder;
+}
 
 BigInteger exact(PortableUint128 value) {
   return (BigInteger(static_cast<std::uint64_t>(value >> 64)) << 64) +
