@@ -17,7 +17,8 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
   string(REGEX REPLACE "(\nArchitecture: [^\n]*\n)" "\\1${fields}" control "\n${control}")
   string(SUBSTRING "${control}" 1 -1 control)
   file(WRITE "${tree}/DEBIAN/control" "${control}")
-  execute_process(COMMAND dpkg-deb --root-owner-group --build "${tree}" "${package}"
+  # gzip, as CPack compresses.
+  execute_process(COMMAND dpkg-deb --root-owner-group -Zgzip --build "${tree}" "${package}"
                   OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
   file(REMOVE_RECURSE "${tree}")
 endforeach()
