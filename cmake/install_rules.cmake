@@ -3,7 +3,16 @@
 include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-set(kokbul_documents README.md LICENSE CHANGELOG.md)
+# The installed README names the screenshots, which stay in the source tree,
+# instead of showing them.
+file(READ ${PROJECT_SOURCE_DIR}/README.md kokbul_readme)
+string(REGEX REPLACE "!\\[([^]]*)\\]\\((docs/[^)]*)\\)" "\\1: `\\2` in the source tree."
+       kokbul_readme "${kokbul_readme}")
+string(REGEX REPLACE "<img src=\"(docs/[^\"]*)\" alt=\"([^\"]*)\"[^>]*>"
+       "\\2: `\\1` in the source tree." kokbul_readme "${kokbul_readme}")
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/README.md CONTENT "${kokbul_readme}" @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
+set(kokbul_documents ${PROJECT_BINARY_DIR}/README.md LICENSE CHANGELOG.md)
 
 if(EMSCRIPTEN)
   # The web page is served from its build folder; nothing is installed.

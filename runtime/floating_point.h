@@ -1,6 +1,14 @@
 #pragma once
 
+#include <cfloat>
 #include <string_view>
+
+// Every result is fixed bit for bit only if each operation is rounded to its
+// own type. x87 arithmetic keeps intermediate results in 80 bits, and the
+// roots come out wrong without any report.
+static_assert(FLT_EVAL_METHOD == 0,
+              "kokbul needs every operation rounded to its own type (FLT_EVAL_METHOD 0); "
+              "for 32-bit x86 compile with -msse2 -mfpmath=sse");
 
 namespace kokbul {
 

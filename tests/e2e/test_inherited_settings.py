@@ -1,5 +1,5 @@
 """Runs started with what a parent may hand over: descriptors left
-non-blocking, a file size limit, command-line arguments."""
+non-blocking, a file size limit."""
 
 import shutil
 import struct
@@ -119,18 +119,6 @@ class NoDescriptorsAllowed(unittest.TestCase):
                                             command=command)
                 self.assertEqual((run.stdout.lstrip(b"."), run.stderr, run.status),
                                  (expected, b"", 0))
-
-
-class CommandLineArguments(unittest.TestCase):
-    def test_arguments_are_ignored(self):
-        data = b"-1\nzz\n"
-        without = kokbul_run.run_kokbul(input=data)
-        self.assertEqual(without.status, 0)
-        for arguments in (("--version",), ("--help", "-1", "zz"), ("",)):
-            with self.subTest(arguments=arguments):
-                run = kokbul_run.run_kokbul(input=data, arguments=arguments)
-                self.assertEqual((run.stdout, run.stderr, run.status),
-                                 (without.stdout, without.stderr, without.status))
 
 
 if __name__ == "__main__":

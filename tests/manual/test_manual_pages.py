@@ -35,10 +35,12 @@ ROFF_ESCAPES = [("\\&", ""), ("\\-", "-"), ("\\(aq", "'"), ("\\e", "\\")]
 class ManualPage:
     path: str  # under the source directory
     diagnostics_heading: str  # as the .SH line gives it
+    options_heading: str
 
 
-PAGES = [ManualPage("man/kokbul.1", "DIAGNOSTICS"),
-         ManualPage("man/tr/kokbul.1", '"TANI İLETİLERİ"')]
+PAGES = [ManualPage("man/kokbul.1", "DIAGNOSTICS", "OPTIONS"),
+         ManualPage("man/tr/kokbul.1", '"TANI İLETİLERİ"', "SEÇENEKLER")]
+PROJECT_VERSION = re.compile(r"project\(kokbul\s+VERSION\s+(\S+)")
 
 _options = argparse.Namespace(source_dir=".", groff=None, mandoc=None)
 
@@ -108,6 +110,13 @@ def diagnostics_entries(page):
     return entries
 
 
+def section_lines(page, heading):
+    lines = source(page.path).read_text().splitlines()
+    start = lines.index(f".SH {heading}") + 1
+    end = next(index for index in range(start, len(lines)) if lines[index].startswith(".SH "))
+    return lines[start:end]
+
+
 def run_tool(command):
     return subprocess.run(command, capture_output=True, text=True, timeout=TOOL_SECONDS)
 
@@ -172,6 +181,26 @@ class Diagnostics(unittest.TestCase):
             listed = {number for letter, number in diagnostics_entries(page) if letter == "F"}
             with self.subTest(page.path):
                 self.assertEqual(listed - self.console, set())
+
+
+class Options(unittest.TestCase):
+    """The pages describe the version the build gives, and the options the
+    program reads, in both languages."""
+
+    def test_title_line_names_the_project_version(self):
+        version = PROJECT_VERSION.search(source("CMakeLists.txt").read_text()).group(1)
+        for page in PAGES:
+            with self.subTest(page.path):
+                title = next(line for line in source(page.path).read_text().splitlines()
+                             if line.startswith(".TH "))
+                self.assertIn(f'"kokbul {version}"', title)
+
+    def test_every_option_is_described(self):
+        for page in PAGES:
+            with self.subTest(page.path):
+                entries = plain_text(section_lines(page, page.options_heading))
+                for option in ("--help", "--version", "/?"):
+                    self.assertIn(option, entries)
 
 
 def main():

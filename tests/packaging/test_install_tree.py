@@ -60,14 +60,18 @@ class InstallTree(unittest.TestCase):
         self.assertEqual(files, DEBIAN_FILES)
         copyright_lines = (root / "usr/share/doc/kokbul/copyright").read_text().splitlines()
         self.assertIn("License: Expat", copyright_lines)
-        terms = copyright_lines[copyright_lines.index("License: Expat") + 1:]
+        after = copyright_lines[copyright_lines.index("License: Expat") + 1:]
+        terms = after[:after.index("")]
         # Debian's format: every line of the licence text indented, and an
         # empty line written as a lone point.
         self.assertTrue(terms[0].startswith(" Permission is hereby granted"))
         self.assertTrue(all(line.startswith(" ") and line.strip() for line in terms))
         self.assertIn(" .", terms)
+        # The libraries linked into the static program, with their terms.
+        self.assertIn("License: LGPL-2.1+", copyright_lines)
+        self.assertIn("License: GPL-3+ with GCC-Runtime-Library-exception-3.1", copyright_lines)
         changelog = gzip.decompress((root / "usr/share/doc/kokbul/changelog.gz").read_bytes())
-        self.assertTrue(changelog.startswith(b"kokbul (1.0.0) "))
+        self.assertTrue(changelog.startswith(b"kokbul (1.0.1) "))
 
 
 def main():

@@ -160,7 +160,7 @@ std::string radix_text(std::uint64_t value, unsigned radix) {
   constexpr std::string_view digits = "0123456789abcdefghijklmnopqrstuvwxyz";
   std::string text;
   do {
-    text.insert(text.begin(), digits[value % radix]);
+    text.insert(text.begin(), digits[static_cast<std::size_t>(value % radix)]);
     value /= radix;
   } while (value != 0);
   return std::to_string(radix) + "#" + text;

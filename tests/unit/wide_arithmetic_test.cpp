@@ -6,87 +6,107 @@
 #include <random>
 #include <vector>
 
+#include "tests/support/big_integer.h"
+
 namespace kokbul::detail {
 namespace {
 
-// The stand-in checked against the compiler's own 128-bit integer, which
-// every compiler that builds these tests has.
-__extension__ using Native = unsigned __int128;
+using testing::BigInteger;
 
-Native native(PortableUint128 value) {
-  return (Native{static_cast<std::uint64_t>(value >> 64)} << 64) |
-         static_cast<std::uint64_t>(value);
+// The stand-in checked against exact integers reduced modulo 2^128, so that
+// the check holds on 32-bit targets too, where the compiler has no 128-bit
+// integer and the conversions use the stand-in itself.
+const BigInteger two_to_128 = BigInteger(1) << 128;
+
+BigInteger wrapped(const BigInteger& value) {
+  return BigInteger::divide(value, two_to_128).remainder;
 }
 
-PortableUint128 portable(Native value) {
-  return (PortableUint128(static_cast<std::uint64_t>(value >> 64)) << 64) |
-         PortableUint128(static_cast<std::uint64_t>(value));
+BigInteger exact(PortableUint128 value) {
+  return (BigInteger(static_cast<std::uint64_t>(value >> 64)) << 64) +
+         BigInteger(static_cast<std::uint64_t>(value));
 }
+
+PortableUint128 from_halves(std::uint64_t high, std::uint64_t low) {
+  return (PortableUint128(high) << 64) | PortableUint128(low);
+}
+
+std::uint64_t high_half(PortableUint128 value) { return static_cast<std::uint64_t>(value >> 64); }
 
 // Edges of both halves, then random values of every width.
-std::vector<Native> operands() {
+std::vector<PortableUint128> operands() {
   const std::uint64_t all = ~std::uint64_t{0};
-  std::vector<Native> values = {0,
-                                1,
-                                2,
-                                10,
-                                0xFFFFFFFF,
-                                std::uint64_t{1} << 32,
-                                all,
-                                Native{all} + 1,
-                                (Native{all} << 64) | all,
-                                Native{1} << 127,
-                                Native{all} << 32};
+  std::vector<PortableUint128> values = {from_halves(0, 0),
+                                         from_halves(0, 1),
+                                         from_halves(0, 2),
+                                         from_halves(0, 10),
+                                         from_halves(0, 0xFFFFFFFF),
+                                         from_halves(0, std::uint64_t{1} << 32),
+                                         from_halves(0, all),
+                                         from_halves(1, 0),
+                                         from_halves(all, all),
+                                         from_halves(std::uint64_t{1} << 63, 0),
+                                         from_halves(0xFFFFFFFF, all << 32)};
   std::mt19937_64 random(2024);
-  for (int width = 1; width <= 128; width += 7) {
+  for (unsigned width = 1; width <= 128; width += 7) {
     for (int i = 0; i < 6; ++i) {
-      const Native value = (Native{random()} << 64) | random();
-      values.push_back(width == 128 ? value : value & ((Native{1} << width) - 1));
+      const std::uint64_t high = random();
+      const std::uint64_t low = random();
+      const std::uint64_t high_mask = width >= 128 ? all
+                                      : width > 64 ? (std::uint64_t{1} << (width - 64)) - 1
+                                                   : 0;
+      const std::uint64_t low_mask = width >= 64 ? all : (std::uint64_t{1} << width) - 1;
+      values.push_back(from_halves(high & high_mask, low & low_mask));
     }
   }
   return values;
 }
 
-TEST(PortableUint128, ArithmeticMatchesTheBuiltInType) {
-  const std::vector<Native> values = operands();
-  for (const Native left : values) {
-    for (const Native right : values) {
-      const PortableUint128 a = portable(left);
-      const PortableUint128 b = portable(right);
-      ASSERT_EQ(native(a + b), left + right);
-      ASSERT_EQ(native(a - b), left - right);
-      ASSERT_EQ(native(a * b), left * right);
-      ASSERT_EQ(native(a & b), left & right);
-      ASSERT_EQ(native(a | b), left | right);
+TEST(PortableUint128, ArithmeticMatchesExactIntegers) {
+  const std::vector<PortableUint128> values = operands();
+  for (const PortableUint128 a : values) {
+    for (const PortableUint128 b : values) {
+      const BigInteger left = exact(a);
+      const BigInteger right = exact(b);
+      ASSERT_EQ(exact(a + b), wrapped(left + right));
+      ASSERT_EQ(exact(a - b), wrapped(left + two_to_128 - right));
+      ASSERT_EQ(exact(a * b), wrapped(left * right));
+      ASSERT_EQ(high_half(a & b), high_half(a) & high_half(b));
+      ASSERT_EQ(static_cast<std::uint64_t>(a & b),
+                static_cast<std::uint64_t>(a) & static_cast<std::uint64_t>(b));
+      ASSERT_EQ(high_half(a | b), high_half(a) | high_half(b));
+      ASSERT_EQ(static_cast<std::uint64_t>(a | b),
+                static_cast<std::uint64_t>(a) | static_cast<std::uint64_t>(b));
       ASSERT_EQ(a < b, left < right);
       ASSERT_EQ(a == b, left == right);
-      if (right != 0) {
-        ASSERT_EQ(native(a / b), left / right);
-        ASSERT_EQ(native(a % b), left % right);
+      if (!right.is_zero()) {
+        const BigInteger::Division division = BigInteger::divide(left, right);
+        ASSERT_EQ(exact(a / b), division.quotient);
+        ASSERT_EQ(exact(a % b), division.remainder);
       }
     }
   }
 }
 
-TEST(PortableUint128, ShiftsAndNarrowingMatchTheBuiltInType) {
-  for (const Native value : operands()) {
-    const PortableUint128 wide = portable(value);
-    for (int count = 0; count < 128; ++count) {
-      ASSERT_EQ(native(wide << count), value << count) << count;
-      ASSERT_EQ(native(wide >> count), value >> count) << count;
+TEST(PortableUint128, ShiftsAndNarrowingMatchExactIntegers) {
+  for (const PortableUint128 wide : operands()) {
+    const BigInteger value = exact(wide);
+    for (unsigned count = 0; count < 128; ++count) {
+      ASSERT_EQ(exact(wide << static_cast<int>(count)), wrapped(value << count)) << count;
+      ASSERT_EQ(exact(wide >> static_cast<int>(count)), value >> count) << count;
     }
-    EXPECT_EQ(static_cast<std::uint64_t>(wide), static_cast<std::uint64_t>(value));
-    EXPECT_EQ(static_cast<std::uint16_t>(wide), static_cast<std::uint16_t>(value));
+    EXPECT_EQ(static_cast<std::uint64_t>(wide), value.low_bits(64));
+    EXPECT_EQ(static_cast<std::uint16_t>(wide), value.low_bits(16));
     PortableUint128 incremented = wide;
-    EXPECT_EQ(native(++incremented), value + 1);
+    EXPECT_EQ(exact(++incremented), wrapped(value + BigInteger(1)));
   }
 }
 
-TEST(PortableUint128, ConvertsIntegersAsTheBuiltInTypeDoes) {
-  EXPECT_EQ(native(PortableUint128(-1)), static_cast<Native>(-1));
-  EXPECT_EQ(native(PortableUint128(-7) + 7), Native{0});
-  EXPECT_EQ(native(PortableUint128(0x7FFF)), Native{0x7FFF});
-  EXPECT_EQ(native(PortableUint128(std::uint32_t{0xFFFFFFFF})), Native{0xFFFFFFFF});
+TEST(PortableUint128, ConvertsIntegersModuloTwoToThe128) {
+  EXPECT_EQ(exact(PortableUint128(-1)), two_to_128 - BigInteger(1));
+  EXPECT_EQ(exact(PortableUint128(-7) + 7), BigInteger(0));
+  EXPECT_EQ(exact(PortableUint128(0x7FFF)), BigInteger(0x7FFF));
+  EXPECT_EQ(exact(PortableUint128(std::uint32_t{0xFFFFFFFF})), BigInteger(0xFFFFFFFF));
 }
 
 TEST(ByteSwap, ReversesTheEightBytes) {

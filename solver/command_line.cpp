@@ -1,0 +1,49 @@
+#include "solver/command_line.h"
+
+#include <array>
+#include <string_view>
+
+#include "console_io/list_writer.h"
+#include "platform/usage_switch.h"
+
+namespace kokbul {
+namespace {
+
+// KOKBUL_VERSION is the project's version, given by the build.
+constexpr std::string_view version_line = "kokbul " KOKBUL_VERSION;
+constexpr std::array<std::string_view, 7> usage_lines = {
+    "Usage: kokbul [--help | --version]",
+    "Finds the real roots of an equation of degree 1, 2 or 3 in a Turkish",
+    "dialogue on standard input and output.",
+    "  --help     show this text and exit",
+    "  --version  show the version and exit",
+    "Any other arguments are ignored. The manual: man kokbul (in Turkish:",
+    "man -L tr kokbul).",
+};
+
+}  // namespace
+
+CommandLineRequest read_command_line(int argument_count, const char* const* arguments) {
+  if (argument_count != 2) return CommandLineRequest::dialogue;
+  const std::string_view argument = arguments[1];
+  if (argument == "--version") return CommandLineRequest::version;
+  if (asks_for_usage(argument)) return CommandLineRequest::usage;
+  return CommandLineRequest::dialogue;
+}
+
+void answer_command_line(CommandLineRequest request, Console& console, RunTime& run_time) {
+  ListWriter writer(console.output());
+  const auto write_record = [&writer](std::string_view line) {
+    writer.begin_statement();
+    writer.write_text(line);
+    writer.end_statement();
+  };
+  if (request == CommandLineRequest::version) {
+    write_record(version_line);
+  } else {
+    for (const std::string_view line : usage_lines) write_record(line);
+  }
+  run_time.end_program(0);
+}
+
+}  // namespace kokbul
