@@ -17,6 +17,8 @@ set(CMAKE_FIND_ROOT_PATH /usr/${KOKBUL_CROSS_TRIPLET})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+# The host's packages (its GoogleTest among them) are for the host.
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${KOKBUL_CROSS_QEMU};-L;/usr/${KOKBUL_CROSS_TRIPLET})
 # Every program is linked statically, as the packaged kokbul is: qemu-i386
 # (7.2) hangs when a dynamically linked 32-bit x86 program starts a thread.
