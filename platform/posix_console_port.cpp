@@ -23,20 +23,10 @@ constexpr int input_descriptor = 0;
 constexpr int output_descriptor = 1;
 constexpr int error_descriptor = 2;
 
-// The decision rules take this system's errno values; on Linux they are the
-// values the rules are tested with.
+// The decision rules take this system's errno values, which differ between
+// systems and even between Linux's processors (MIPS has its own).
 constexpr posix::ErrorNumbers system_error_numbers{EINTR,  EAGAIN, EWOULDBLOCK, ENOSPC,
                                                    EDQUOT, EFBIG,  EACCES,      EPERM};
-#if defined(__linux__)
-static_assert(posix::linux_error_numbers.interrupted == EINTR);
-static_assert(posix::linux_error_numbers.try_again == EAGAIN);
-static_assert(posix::linux_error_numbers.would_block == EWOULDBLOCK);
-static_assert(posix::linux_error_numbers.no_space == ENOSPC);
-static_assert(posix::linux_error_numbers.quota_exceeded == EDQUOT);
-static_assert(posix::linux_error_numbers.file_too_large == EFBIG);
-static_assert(posix::linux_error_numbers.access_denied == EACCES);
-static_assert(posix::linux_error_numbers.not_permitted == EPERM);
-#endif
 
 bool is_character_device(int descriptor) {
   struct stat status {};

@@ -6,9 +6,9 @@ namespace kokbul::posix {
 
 // The errno values the console tells apart. They differ between systems
 // (EAGAIN is 11 on Linux and 35 on macOS, EDQUOT 122 and 69), so the rules
-// below take them as an argument: the POSIX port passes its <errno.h>, the
-// tests Linux's values, written out here so that the rules can be checked
-// on any system, and the port checks them against its header on Linux.
+// below take them as an argument: the POSIX port passes its <errno.h>, and
+// the tests pass values written out, so that the rules can be checked on any
+// system.
 struct ErrorNumbers {
   int interrupted;     // EINTR
   int try_again;       // EAGAIN
@@ -19,8 +19,6 @@ struct ErrorNumbers {
   int access_denied;   // EACCES
   int not_permitted;   // EPERM
 };
-
-inline constexpr ErrorNumbers linux_error_numbers{4, 11, 11, 28, 122, 27, 13, 1};
 
 // What a read or write that failed with `error` does next: an interrupted
 // call is made again at once; one on a descriptor handed over in

@@ -5,6 +5,9 @@
 namespace kokbul::posix {
 namespace {
 
+// Linux's values on most processors (MIPS has others).
+constexpr ErrorNumbers linux_error_numbers{4, 11, 11, 28, 122, 27, 13, 1};
+
 // Linux errno values of failures that must stay final and ignored.
 constexpr int error_io = 5;
 constexpr int error_bad_descriptor = 9;
