@@ -149,7 +149,7 @@ class Dialogue {
     } else {
       record(roots_heading);
       record(first_root_label, state_.root1, cubic_second_root_label, state_.root2,
-              cubic_third_root_label, state_.root3);
+             cubic_third_root_label, state_.root3);
       tell_roots({state_.root1, state_.root2, state_.root3});
     }
   }

@@ -94,7 +94,8 @@ inline std::optional<RoundedDouble> round_normal(uint128 estimate, int power_of_
   // Within the margin of a multiple of half a unit exactly when the bits of
   // estimate + margin from 2 × margin up to half a unit are all zero.
   constexpr int half_unit_bit = normal_cut_bits - 1;
-  constexpr std::uint64_t between_bits = (std::uint64_t{1} << (half_unit_bit - margin_bits - 1)) - 1;
+  constexpr std::uint64_t between_bits =
+      (std::uint64_t{1} << (half_unit_bit - margin_bits - 1)) - 1;
   const uint128 nudged = estimate + (uint128{1} << margin_bits);
   if ((static_cast<std::uint64_t>(nudged >> (margin_bits + 1)) & between_bits) == 0) {
     return std::nullopt;
@@ -110,7 +111,8 @@ inline std::optional<RoundedDouble> round_normal(uint128 estimate, int power_of_
                              kept;
   constexpr std::uint64_t infinity_bits =
       kokbul::bit_cast<std::uint64_t>(std::numeric_limits<double>::infinity());
-  if (bits >= infinity_bits) return RoundedDouble{std::numeric_limits<double>::infinity(), true, false};
+  if (bits >= infinity_bits)
+    return RoundedDouble{std::numeric_limits<double>::infinity(), true, false};
   return RoundedDouble{kokbul::bit_cast<double>(bits), false, false};
 }
 
