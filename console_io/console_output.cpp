@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "conversions/compiler_switches.h"
+
 namespace kokbul {
 
 void ConsoleOutput::write_record() {
-  write_owed_line_end();
+  if (line_open_) check(port_.write_output(line_end, line_end_bytes));
   check(port_.write_output(record_.data() + 1, static_cast<std::size_t>(length_ - 1)));
   line_open_ = true;
   length_ = 0;
@@ -27,7 +29,8 @@ void ConsoleOutput::write_message_line(std::string_view message) {
   check(port_.write_output(shown.data(), length + line_end_bytes));
 }
 
-void ConsoleOutput::check(WriteOutcome outcome) {
+// Kept out of line: a write that was not stored is the rare case.
+KOKBUL_COLD void ConsoleOutput::judge(WriteOutcome outcome) {
   const ErrorNumber failure = reported_write_failure(outcome);
   if (failure != ErrorNumber::none) statements_.fail_statement(failure, StatementKind::write);
 }

@@ -38,7 +38,12 @@ class ConsoleOutput {
   // record; the caller keeps within the record's size.
   void append(std::int32_t blanks, const char* characters, std::size_t length) {
     char* end = record_.data() + length_;
-    std::memset(end, ' ', static_cast<std::size_t>(blanks));
+    // Mostly the one blank in front of a record's text: stored, not set.
+    if (blanks == 1) {
+      *end = ' ';
+    } else {
+      std::memset(end, ' ', static_cast<std::size_t>(blanks));
+    }
     if (length > 0) std::memcpy(end + blanks, characters, length);
     length_ += blanks + static_cast<std::int32_t>(length);
   }
@@ -62,7 +67,10 @@ class ConsoleOutput {
   void write_message_line(std::string_view message);
 
  private:
-  void check(WriteOutcome outcome);
+  void check(WriteOutcome outcome) {
+    if (outcome != WriteOutcome::written) judge(outcome);
+  }
+  void judge(WriteOutcome outcome);
 
   ConsolePort& port_;
   StatementHandler& statements_;

@@ -40,25 +40,6 @@ static_assert([] {
   return true;
 }());
 
-// The report of this statement for a value the scanner refused.
-constexpr ErrorNumber report_for(ScanFailure failure) {
-  switch (failure) {
-    case ScanFailure::integer_too_large:
-      return ErrorNumber::integer_too_large;
-    case ScanFailure::invalid_integer:
-      return ErrorNumber::invalid_integer;
-    case ScanFailure::second_radix_mark:
-      return ErrorNumber::second_radix_mark;
-    case ScanFailure::radix_out_of_range:
-      return ErrorNumber::radix_out_of_range;
-    case ScanFailure::beyond_single_range:
-      return ErrorNumber::real_beyond_single_range;
-    case ScanFailure::none:
-      break;
-  }
-  return ErrorNumber::none;
-}
-
 }  // namespace
 
 void ListReader::begin_statement() {
@@ -71,7 +52,7 @@ void ListReader::read_integer(std::int32_t& target) {
   const std::optional<std::string_view> text = next_value_text(ErrorNumber::invalid_integer);
   if (!text) return;
   const ScannedInteger scanned = NumberScanner::scan_integer(*text);
-  if (scanned.failure != ScanFailure::none) fail(report_for(scanned.failure));
+  if (scanned.failure != ScanFailure::none) fail(scan_failure_report(scanned.failure));
   target = scanned.value;
 }
 
@@ -84,7 +65,7 @@ void ListReader::read_real(float& target) {
   if (scanned.overflow) fail(ErrorNumber::real_beyond_double_range);
   if (scanned.left_over) fail(ErrorNumber::invalid_real);
   const NarrowedReal narrowed = NumberScanner::narrow_to_single(scanned.value);
-  if (narrowed.failure != ScanFailure::none) fail(report_for(narrowed.failure));
+  if (narrowed.failure != ScanFailure::none) fail(scan_failure_report(narrowed.failure));
   target = narrowed.value;
 }
 
@@ -218,7 +199,7 @@ ListReader::Step ListReader::scan_quoted(char character) {
 void ListReader::take_repeat_count() {
   if (over_long()) fail(ErrorNumber::invalid_integer);
   const ScannedInteger count = NumberScanner::scan_integer(value());
-  if (count.failure != ScanFailure::none) fail(report_for(count.failure));
+  if (count.failure != ScanFailure::none) fail(scan_failure_report(count.failure));
   if (count.value < 1) fail(ErrorNumber::repeat_count_below_one);
   repeat_left_ = static_cast<std::uint32_t>(count.value) - 1;
   repeat_given_ = true;

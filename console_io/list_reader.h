@@ -6,9 +6,30 @@
 #include <string_view>
 
 #include "console_io/console_input.h"
+#include "conversions/number_conversions.h"
 #include "runtime/statement_handler.h"
 
 namespace kokbul {
+
+// The report an input statement makes of a value the scanner refused;
+// `none` for a value it took.
+constexpr ErrorNumber scan_failure_report(ScanFailure failure) {
+  switch (failure) {
+    case ScanFailure::integer_too_large:
+      return ErrorNumber::integer_too_large;
+    case ScanFailure::invalid_integer:
+      return ErrorNumber::invalid_integer;
+    case ScanFailure::second_radix_mark:
+      return ErrorNumber::second_radix_mark;
+    case ScanFailure::radix_out_of_range:
+      return ErrorNumber::radix_out_of_range;
+    case ScanFailure::beyond_single_range:
+      return ErrorNumber::real_beyond_single_range;
+    case ScanFailure::none:
+      break;
+  }
+  return ErrorNumber::none;
+}
 
 // One free-form input statement on the console: values separated by blanks,
 // tabs, commas or line ends, with null values, repeat counts and a slash,

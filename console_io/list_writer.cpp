@@ -21,8 +21,17 @@ void ListWriter::begin_statement() {
 }
 
 void ListWriter::write_text(std::string_view text) {
-  const char* characters = text.data();
-  auto left = static_cast<std::int32_t>(text.size());
+  after_number_ = false;
+  const auto length = static_cast<std::int32_t>(text.size());
+  if (length == 0) return;
+  // The usual text fits on the record as it stands; only a longer one needs
+  // the loop, kept out of line so that this path stays short.
+  if (length >= columns_left_) return write_across_records(text.data(), length);
+  put(text.data(), text.size());
+  columns_left_ -= length;
+}
+
+void ListWriter::write_across_records(const char* characters, std::int32_t left) {
   while (left >= columns_left_) {
     put(characters, static_cast<std::size_t>(columns_left_));
     characters += columns_left_;
@@ -34,7 +43,6 @@ void ListWriter::write_text(std::string_view text) {
     put(characters, static_cast<std::size_t>(left));
     columns_left_ -= left;
   }
-  after_number_ = false;
 }
 
 void ListWriter::write_real(float value) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console_io/console_output.h"
+#include "conversions/compiler_switches.h"
 
 namespace kokbul {
 
@@ -24,6 +25,7 @@ class ListWriter {
   void end_statement();
 
  private:
+  KOKBUL_NOINLINE void write_across_records(const char* characters, std::int32_t left);
   void put(const char* characters, std::size_t length);
   void begin_record();
   void end_record();

@@ -259,25 +259,9 @@ class PlainReading {
   bool open_ = false;
 };
 
-// The report number of a value the scanner refused.
+// The report number of a value the scanner refused, as the reader maps it.
 int report_for(kokbul::ScanFailure failure) {
-  using kokbul::ErrorNumber;
-  using kokbul::ScanFailure;
-  switch (failure) {
-    case ScanFailure::none:
-      return kokbul::report_number(ErrorNumber::none);
-    case ScanFailure::integer_too_large:
-      return kokbul::report_number(ErrorNumber::integer_too_large);
-    case ScanFailure::invalid_integer:
-      return kokbul::report_number(ErrorNumber::invalid_integer);
-    case ScanFailure::second_radix_mark:
-      return kokbul::report_number(ErrorNumber::second_radix_mark);
-    case ScanFailure::radix_out_of_range:
-      return kokbul::report_number(ErrorNumber::radix_out_of_range);
-    case ScanFailure::beyond_single_range:
-      return kokbul::report_number(ErrorNumber::real_beyond_single_range);
-  }
-  return -1;
+  return kokbul::report_number(kokbul::scan_failure_report(failure));
 }
 
 // The number a word gives a target, or the failure it raises.

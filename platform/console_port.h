@@ -25,8 +25,6 @@ struct ReadOutcome {
 // memory.
 class ConsolePort {
  public:
-  virtual ~ConsolePort() = default;
-
   // One raw read of at most `capacity` bytes from standard input.
   virtual ReadOutcome read_input(char* into, std::size_t capacity) = 0;
 
@@ -52,6 +50,11 @@ class ConsolePort {
 
   // Ends the process with `status`; never returns.
   [[noreturn]] virtual void exit_process(int status) = 0;
+
+ protected:
+  // Never destroyed through this interface, so that the process's own port,
+  // a static, has nothing to register for the exit.
+  ~ConsolePort() = default;
 };
 
 }  // namespace kokbul

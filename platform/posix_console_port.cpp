@@ -87,21 +87,34 @@ class InterruptsIgnored {
   struct sigaction saved_quit_ {};
 };
 
-// Writes every byte, continuing after partial writes and interruptions; the
-// errno of a failing write is returned, 0 when all bytes went out.
-int write_all(int descriptor, const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = write(descriptor, bytes, length);
+// Writes the bytes a first write of `length` at `bytes` left, continuing
+// after partial writes and interruptions; `written` is what that first
+// write returned. The errno of a failing write is returned, 0 when all
+// bytes went out.
+KOKBUL_NOINLINE int write_rest(int descriptor, const char* bytes, std::size_t length,
+                               ssize_t written) {
+  for (;;) {
     if (written < 0) {
       const int failure = errno;
-      if (retry_after(descriptor, POLLOUT)) continue;
-      return failure;
+      if (!retry_after(descriptor, POLLOUT)) return failure;
+    } else if (written == 0) {
+      return EIO;
+    } else {
+      bytes += written;
+      length -= static_cast<std::size_t>(written);
+      if (length == 0) return 0;
     }
-    if (written == 0) return EIO;
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
+    written = write(descriptor, bytes, length);
   }
-  return 0;
+}
+
+// Writes every byte, as write_rest does. A record almost always goes out
+// in one write, which is all this costs then.
+int write_all(int descriptor, const char* bytes, std::size_t length) {
+  if (length == 0) return 0;
+  const ssize_t written = write(descriptor, bytes, length);
+  if (written >= 0 && static_cast<std::size_t>(written) == length) return 0;
+  return write_rest(descriptor, bytes, length, written);
 }
 
 }  // namespace

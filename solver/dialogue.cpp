@@ -35,16 +35,6 @@ constexpr std::string_view second_root_label = "x2=";
 constexpr std::string_view cubic_second_root_label = " x2=";
 constexpr std::string_view cubic_third_root_label = " x3=";
 
-// One record item: a text or a real. Implicit, so that a record reads
-// like the line it makes.
-struct Item {
-  Item(std::string_view item_text) : text(item_text) {}
-  Item(float item_value) : is_real(true), value(item_value) {}
-  std::string_view text;
-  bool is_real = false;
-  float value = 0.0F;
-};
-
 class Dialogue {
  public:
   Dialogue(Console& console, RunTime& run_time, DialogueObserver* observer)
@@ -56,10 +46,10 @@ class Dialogue {
         observer_(observer) {}
 
   [[noreturn]] void run() {
-    for (std::string_view line : banner_records) record({line});
-    record({});
-    record({degree_prompt});
-    record({degree_prompt_exit});
+    for (std::string_view line : banner_records) record(line);
+    record();
+    record(degree_prompt);
+    record(degree_prompt_exit);
     reader_.begin_statement();
     reader_.read_integer(state_.degree);
     reader_.end_statement();
@@ -80,26 +70,25 @@ class Dialogue {
         solve_third_degree();
         break;
       default:
-        record({refusal});
+        record(refusal);
         break;
     }
-    record({});
+    record();
     pause();
     run_time_.end_program(0);
   }
 
  private:
-  void record(std::initializer_list<Item> items) {
+  // One output statement of texts and reals, in the order of the line it
+  // makes.
+  template <typename... Items>
+  void record(const Items&... items) {
     writer_.begin_statement();
-    for (const Item& item : items) {
-      if (item.is_real) {
-        writer_.write_real(item.value);
-      } else {
-        writer_.write_text(item.text);
-      }
-    }
+    (write_item(items), ...);
     writer_.end_statement();
   }
+  void write_item(std::string_view text) { writer_.write_text(text); }
+  void write_item(float value) { writer_.write_real(value); }
 
   void read_reals(std::initializer_list<float*> targets) {
     reader_.begin_statement();
@@ -118,33 +107,33 @@ class Dialogue {
   }
 
   void solve_linear() {
-    record({linear_prompt});
+    record(linear_prompt);
     read_reals({&state_.coef_a, &state_.coef_b});
     tell_equation({state_.coef_a, state_.coef_b});
     state_.root1 =
         arithmetic_.store_single(-arithmetic_.checked_quotient(state_.coef_b, state_.coef_a));
-    record({linear_result_label, state_.root1});
+    record(linear_result_label, state_.root1);
     tell_roots({state_.root1});
   }
 
   void solve_second_degree() {
-    record({quadratic_prompt});
+    record(quadratic_prompt);
     read_reals({&state_.coef_a, &state_.coef_b, &state_.coef_c});
     tell_equation({state_.coef_a, state_.coef_b, state_.coef_c});
     solve_quadratic(arithmetic_, state_.coef_a, state_.coef_b, state_.coef_c, state_.root1,
                     state_.root2, state_.discriminant, quadratic_work_);
     if (state_.discriminant < 0.0F) {
-      record({no_real_root});
+      record(no_real_root);
       tell_roots({});
     } else {
-      record({roots_heading});
-      record({first_root_label, state_.root1, root_separator, second_root_label, state_.root2});
+      record(roots_heading);
+      record(first_root_label, state_.root1, root_separator, second_root_label, state_.root2);
       tell_roots({state_.root1, state_.root2});
     }
   }
 
   void solve_third_degree() {
-    record({cubic_prompt});
+    record(cubic_prompt);
     read_reals({&state_.coef_a, &state_.coef_b, &state_.coef_c, &state_.coef_d});
     // Before the deflation below overwrites B and C.
     tell_equation({state_.coef_a, state_.coef_b, state_.coef_c, state_.coef_d});
@@ -154,13 +143,13 @@ class Dialogue {
     solve_quadratic(arithmetic_, state_.coef_a, state_.coef_b, state_.coef_c, state_.root2,
                     state_.root3, state_.discriminant, quadratic_work_);
     if (state_.discriminant < 0.0F) {
-      record({single_root_label, state_.root1});
-      record({no_further_real_root});
+      record(single_root_label, state_.root1);
+      record(no_further_real_root);
       tell_roots({state_.root1});
     } else {
-      record({roots_heading});
-      record({first_root_label, state_.root1, cubic_second_root_label, state_.root2,
-              cubic_third_root_label, state_.root3});
+      record(roots_heading);
+      record(first_root_label, state_.root1, cubic_second_root_label, state_.root2,
+             cubic_third_root_label, state_.root3);
       tell_roots({state_.root1, state_.root2, state_.root3});
     }
   }

@@ -147,7 +147,14 @@ class DigitStore {
       ++exponent;
     }
     if (value >> 64 != 0) return value;
-    return without_trailing_zeros(static_cast<std::uint64_t>(value), exponent);
+    // A long mantissa may end in many zeros (0.1 written with 24 digits):
+    // eight at a time first.
+    auto low = static_cast<std::uint64_t>(value);
+    while (low % chunk_scale == 0) {
+      low /= chunk_scale;
+      exponent += chunk_digits;
+    }
+    return without_trailing_zeros(low, exponent);
   }
 
  private:
@@ -176,11 +183,20 @@ class DigitStore {
   int count_ = 0;
 };
 
+// A mantissa's stored digits as an integer, and the exponent that goes
+// with them.
+struct ScaledMantissa {
+  uint128 mantissa;
+  std::int64_t exponent;
+};
+
 // The stored digits of a mantissa of more than 19 digits, from `next` to
-// `last` (its point included), with the exponent adjustments they bring.
-// Kept out of line, so that the common short mantissa stays lean.
-KOKBUL_NOINLINE inline uint128 long_mantissa(const char* next, const char* const last,
-                                             std::int64_t& exponent) {
+// `last` (its point included), with `exponent` adjusted for them. Kept out
+// of line, so that the common short mantissa stays lean; the exponent comes
+// back with the result rather than through a reference, which would keep
+// it in memory on the short path too.
+KOKBUL_NOINLINE inline ScaledMantissa long_mantissa(const char* next, const char* const last,
+                                                    std::int64_t exponent) {
   // Leading zeros are not significant; after the point each lowers the
   // exponent. A digit beyond the store still counts a place in the integer
   // part and is ignored in the fraction.
@@ -200,7 +216,9 @@ KOKBUL_NOINLINE inline uint128 long_mantissa(const char* next, const char* const
     digits.take(next, last, stored, passed);
     exponent -= stored;
   }
-  return digits.empty() ? 0 : digits.mantissa(exponent);
+  if (digits.empty()) return {0, exponent};
+  const uint128 mantissa = digits.mantissa(exponent);
+  return {mantissa, exponent};
 }
 
 }  // namespace decimal_scanning
@@ -261,7 +279,9 @@ KOKBUL_ALWAYS_INLINE DecimalNumber scan_decimal_number(std::string_view text) {
   number.reaches_end = next == end;
 
   if (digit_count > head_digit_limit) {
-    number.mantissa = long_mantissa(mantissa_start, mantissa_end, exponent);
+    const ScaledMantissa scaled = long_mantissa(mantissa_start, mantissa_end, exponent);
+    number.mantissa = scaled.mantissa;
+    exponent = scaled.exponent;
   } else if (digits != 0) {
     // Leading zeros add nothing to the integer, and every fraction digit
     // lowers the exponent by one, as a stored digit or a leading zero would.
