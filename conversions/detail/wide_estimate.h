@@ -87,63 +87,6 @@ inline double exact_scaled(std::uint64_t integer, int exponent) {
       bits + (static_cast<std::uint64_t>(exponent) << (double_significand_bits - 1)));
 }
 
-// The usual estimate: of a normal double, which keeps the estimate's
-// leading 53 bits and cuts off the other 75. All shifts are fixed, so the
-// cut-off part is read from the words that hold it.
-inline std::optional<RoundedDouble> round_normal(uint128 estimate, int power_of_two) {
-  // Within the margin of a multiple of half a unit exactly when the bits of
-  // estimate + margin from 2 × margin up to half a unit are all zero.
-  constexpr int half_unit_bit = normal_cut_bits - 1;
-  constexpr std::uint64_t between_bits =
-      (std::uint64_t{1} << (half_unit_bit - margin_bits - 1)) - 1;
-  const uint128 nudged = estimate + (uint128{1} << margin_bits);
-  if ((static_cast<std::uint64_t>(nudged >> (margin_bits + 1)) & between_bits) == 0) {
-    return std::nullopt;
-  }
-  // Off every half, the cut-off part is above one exactly when its top bit is set.
-  const auto high = static_cast<std::uint64_t>(estimate >> 64);
-  const std::uint64_t kept =
-      (high >> (normal_cut_bits - 64)) + ((high >> (half_unit_bit - 64)) & 1);
-  // As in round_to_double: the implicit bit adds one to the exponent field,
-  // a carry out of the 53 bits one more.
-  const std::uint64_t bits = (static_cast<std::uint64_t>(power_of_two + double_exponent_bias - 1)
-                              << (double_significand_bits - 1)) +
-                             kept;
-  constexpr std::uint64_t infinity_bits =
-      kokbul::bit_cast<std::uint64_t>(std::numeric_limits<double>::infinity());
-  if (bits >= infinity_bits)
-    return RoundedDouble{std::numeric_limits<double>::infinity(), true, false};
-  return RoundedDouble{kokbul::bit_cast<double>(bits), false, false};
-}
-
-// An estimate below the normal range: more bits are cut off, down to all
-// of them, and below 2^-1075 the result is zero.
-inline std::optional<RoundedDouble> round_below_normal(uint128 estimate, int power_of_two) {
-  const int cut_bits = normal_cut_bits + double_lowest_normal_exponent - power_of_two;
-  const uint128 margin = uint128{1} << margin_bits;
-  if (cut_bits > significand_bits) {
-    // Below 2^-1075 the result is zero, unless the extended value may
-    // reach 2^-1075 and round up to the smallest subnormal.
-    const uint128 all_ones = uint128{0} - 1;
-    if (cut_bits == significand_bits + 1 && estimate > all_ones - margin) return std::nullopt;
-    return RoundedDouble{0.0, false, true};
-  }
-
-  // Every bit is cut off from 2^-1075 to 2^-1074.
-  const bool all_cut = cut_bits == significand_bits;
-  const uint128 cut_part =
-      all_cut ? estimate : estimate & ((uint128{1} << (all_cut ? 0 : cut_bits)) - 1);
-  const uint128 half = uint128{1} << (cut_bits - 1);
-  // Within the margin of a multiple of half a unit: of half a unit, or of
-  // a double.
-  if (((cut_part + margin) & (half - 1)) < 2 * margin) return std::nullopt;
-
-  const std::uint64_t kept =
-      (all_cut ? 0 : static_cast<std::uint64_t>(estimate >> cut_bits)) + (cut_part > half ? 1 : 0);
-  constexpr std::uint64_t implicit_bit = std::uint64_t{1} << (double_significand_bits - 1);
-  return RoundedDouble{kokbul::bit_cast<double>(kept), false, kept < implicit_bit};
-}
-
 }  // namespace wide_estimate
 
 // m × 10^q for a nonzero m when it is a double exactly, in the cases that
@@ -189,10 +132,44 @@ inline std::optional<RoundedDouble> round_by_wide_estimate(std::uint64_t m, int 
   const int power_of_two = scale + significand_bits - 1;
   if (power_of_two > double_highest_exponent)
     return RoundedDouble{std::numeric_limits<double>::infinity(), true, false};
-  if (power_of_two >= double_lowest_normal_exponent) {
-    return wide_estimate::round_normal(estimate, power_of_two);
+  const int below_normal = power_of_two < double_lowest_normal_exponent
+                               ? double_lowest_normal_exponent - power_of_two
+                               : 0;
+  const int cut_bits = normal_cut_bits + below_normal;
+  const uint128 margin = uint128{1} << margin_bits;
+  if (cut_bits > significand_bits) {
+    // Below 2^-1075 the result is zero, unless the extended value may
+    // reach 2^-1075 and round up to the smallest subnormal.
+    const uint128 all_ones = uint128{0} - 1;
+    if (cut_bits == significand_bits + 1 && estimate > all_ones - margin) return std::nullopt;
+    return RoundedDouble{0.0, false, true};
   }
-  return wide_estimate::round_below_normal(estimate, power_of_two);
+
+  // Every bit is cut off from 2^-1075 to 2^-1074.
+  const bool all_cut = cut_bits == significand_bits;
+  const uint128 cut_part =
+      all_cut ? estimate : estimate & ((uint128{1} << (all_cut ? 0 : cut_bits)) - 1);
+  const uint128 half = uint128{1} << (cut_bits - 1);
+  // Within the margin of a multiple of half a unit: of half a unit, or of
+  // a double.
+  if (((cut_part + margin) & (half - 1)) < 2 * margin) return std::nullopt;
+
+  const std::uint64_t kept =
+      (all_cut ? 0 : static_cast<std::uint64_t>(estimate >> cut_bits)) + (cut_part > half ? 1 : 0);
+  if (below_normal == 0) {
+    // As in round_to_double: the implicit bit adds one to the exponent
+    // field, a carry out of the 53 bits one more.
+    const std::uint64_t bits = (static_cast<std::uint64_t>(power_of_two + double_exponent_bias - 1)
+                                << (double_significand_bits - 1)) +
+                               kept;
+    constexpr std::uint64_t infinity_bits =
+        kokbul::bit_cast<std::uint64_t>(std::numeric_limits<double>::infinity());
+    if (bits >= infinity_bits)
+      return RoundedDouble{std::numeric_limits<double>::infinity(), true, false};
+    return RoundedDouble{kokbul::bit_cast<double>(bits), false, false};
+  }
+  constexpr std::uint64_t implicit_bit = std::uint64_t{1} << (double_significand_bits - 1);
+  return RoundedDouble{kokbul::bit_cast<double>(kept), false, kept < implicit_bit};
 }
 
 }  // namespace kokbul::detail
