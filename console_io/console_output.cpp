@@ -8,7 +8,7 @@
 namespace kokbul {
 
 void ConsoleOutput::write_record() {
-  if (line_open_) check(port_.write_output(line_end, line_end_bytes));
+  write_owed_line_end();
   check(port_.write_output(record_.data() + 1, static_cast<std::size_t>(length_ - 1)));
   line_open_ = true;
   length_ = 0;
