@@ -35,7 +35,7 @@ class Console final : public ConsoleEnding {
   std::string_view unit_name() const override { return console_unit_name; }
   // On a shared console the rest of the typed line is dropped.
   void drop_typed_input() override;
-  WriteOutcome end_output_line() override { return output_.end_line(); }
+  WriteOutcome write_owed_line_end() override { return output_.write_owed_line_end_unchecked(); }
 
  private:
   ConsolePort& port_;

@@ -16,7 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "conversions/compiler_switches.h"
+#include "base/compiler_switches.h"
+#include "conversions/detail/uint128.h"
 #include "conversions/number_conversions.h"
 #include "fuzz/fuzz_check.h"
 

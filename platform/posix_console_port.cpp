@@ -11,7 +11,7 @@
 #include <csignal>
 #include <ctime>
 
-#include "conversions/compiler_switches.h"
+#include "base/compiler_switches.h"
 #include "platform/posix_error_outcomes.h"
 
 extern char** environ;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "conversions/compiler_switches.h"
+#include "base/compiler_switches.h"
 #include "solver/quadratic.h"
 #include "tests/support/trapping_arithmetic.h"
 
