@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "conversions/number_conversions.h"
-#include "main_dialogue_observer.h"
+#include "program/main_dialogue_observer.h"
 #include "platform/page_messages.h"
 
 namespace kokbul {

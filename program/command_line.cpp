@@ -1,4 +1,4 @@
-#include "solver/command_line.h"
+#include "program/command_line.h"
 
 #include <array>
 #include <string_view>
