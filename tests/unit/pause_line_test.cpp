@@ -139,6 +139,7 @@ TEST(PauseLines, TheConsoleRunsAKeptLineAndNamesARefusedOne) {
   };
   const RunCase cases[] = {
       {"command", true, "echo hi \t\n", {"echo hi"}, ""},
+      {"two_characters", false, "zz\n", {"zz"}, ""},
       {"one_character", true, "z\n", {}, ""},
       {"blanks_around_one_character", false, "  z \n", {"  z"}, ""},
       {"empty", false, "\n", {}, ""},
