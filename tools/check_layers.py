@@ -3,8 +3,8 @@
 see more of the run-time than their door.
 
 The program is one downward stack: conversions <- platform <- runtime <-
-console_io <- solver, with the compiler switches of base/ beneath them all.
-The build itself keeps the layers apart: each is a library that sees only
+console_io <- solver <- program, with the compiler switches of base/ beneath
+them all, wired together in program/main.cpp. The build itself keeps the layers apart: each is a library that sees only
 its own headers and those of the layers below, so an upward include does not
 compile. What the build cannot see is checked here: only the platform layer
 may name the operating system (its headers or its predefined macros), and
@@ -23,7 +23,7 @@ import pathlib
 import re
 import sys
 
-LAYERS = ["base", "conversions", "platform", "runtime", "console_io", "solver"]
+LAYERS = ["base", "conversions", "platform", "runtime", "console_io", "solver", "program"]
 SYSTEM_HEADERS = re.compile(
     r"#\s*include\s*<(unistd|fcntl|poll|spawn|signal|windows|emscripten[^>]*|sys/[^>]+)\.h>")
 SYSTEM_MACROS = re.compile(r"\b(_WIN32|_WIN64|__EMSCRIPTEN__|__linux__|__APPLE__|__unix__)\b")
