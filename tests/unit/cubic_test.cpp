@@ -125,8 +125,7 @@ TEST(FindCubicRoot, CyclingAndStallingIterationsFallBackToARealRoot) {
   };
   const Case cases[] = {
       {"x goes 1, 0, 1, 0, ...", 1, 0, -2, 2, -1.7692923542386314, -0x1.5e93p-29F},
-      {"settles beside the cube root of 100", 1, 0, 0, -100, 4.6415888336127789,
-       -0x1.3c049ep-17F},
+      {"settles beside the cube root of 100", 1, 0, 0, -100, 4.6415888336127789, -0x1.3c049ep-17F},
   };
   for (const Case& q : cases) {
     SCOPED_TRACE(q.what);
