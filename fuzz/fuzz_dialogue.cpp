@@ -85,10 +85,7 @@ void check_report(const Setup& setup, const ReportFrame& report) {
                (report.number == 6501 && !setup.terminal));
   } else {
     FUZZ_CHECK(report.kind == "MATH");
-    FUZZ_CHECK(
-        (report.number == 6101 && report.message == "floating-point error: invalid") ||
-        (report.number == 6103 && report.message == "floating-point error: divide by zero") ||
-        (report.number == 6104 && report.message == "floating-point error: overflow"));
+    FUZZ_CHECK(is_fault_report(report.number, report.message));
   }
 }
 

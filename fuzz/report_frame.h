@@ -27,6 +27,16 @@ inline bool is_input_report(int number) {
                      });
 }
 
+// Whether `number` and `message` are those of one of the arithmetic's
+// faults.
+inline bool is_fault_report(int number, std::string_view message) {
+  return std::any_of(kokbul::report_table.begin(), kokbul::report_table.end(),
+                     [number, message](const kokbul::Report& report) {
+                       return report.number == number && report.message == message &&
+                              report.source == kokbul::ReportSource::arithmetic;
+                     });
+}
+
 // The report when `error_output` is exactly one well-formed frame, else none.
 inline std::optional<ReportFrame> single_report(std::string_view error_output) {
   constexpr std::string_view opening = "\r\nrun-time error ";
