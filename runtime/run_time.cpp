@@ -60,23 +60,24 @@ void RunTime::end_program(int status) {
   std::abort();  // exit_process does not return; this tells the compiler so
 }
 
+StatementKind RunTime::kind_named_by(ReportSource source) const {
+  switch (source) {
+    case ReportSource::console_input:
+      return statement_kind_;
+    case ReportSource::console_output:
+      return StatementKind::write;
+    case ReportSource::start_up:
+      return StatementKind::bare;
+    case ReportSource::arithmetic:
+      break;
+  }
+  return StatementKind::math;
+}
+
 void RunTime::fail(ErrorNumber error) {
   const Report& report = report_of(error);
   if (console_ending_ != nullptr) console_ending_->drop_typed_input();
-  switch (report.source) {
-    case ReportSource::console_input:
-      write_error_report(report, statement_kind_);
-      break;
-    case ReportSource::console_output:
-      write_error_report(report, StatementKind::write);
-      break;
-    case ReportSource::start_up:
-      write_error_report(report, StatementKind::bare);
-      break;
-    case ReportSource::arithmetic:
-      write_error_report(report, StatementKind::math);
-      break;
-  }
+  write_error_report(report, kind_named_by(report.source));
   // Only reached while the ending sequence runs: that ending step is given up.
   end_program(1);
 }
@@ -110,7 +111,8 @@ void RunTime::write_error_report(const Report& report, StatementKind kind) {
 }
 
 void RunTime::on_floating_point_trap(FaultKind kind) {
-  write_error_report(report_of(fault_error(kind)), StatementKind::math);
+  const Report& report = report_of(fault_error(kind));
+  write_error_report(report, kind_named_by(report.source));
 }
 
 }  // namespace kokbul

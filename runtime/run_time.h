@@ -52,6 +52,10 @@ class RunTime final : public FaultHandler, public StatementHandler {
   // Ends the program with status 1 unless the ending sequence is running
   // already; then it returns.
   void write_error_report(const Report& report, StatementKind kind);
+  // The statement a report from `source` names: the one in progress for an
+  // input failure, WRITE for output that was not stored, none before the
+  // console exists, MATH for a fault.
+  StatementKind kind_named_by(ReportSource source) const;
 
   ConsolePort& port_;
   CheckedArithmetic arithmetic_{*this};
