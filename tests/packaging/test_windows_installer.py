@@ -208,7 +208,9 @@ class WindowsInstaller(unittest.TestCase):
                 os.utime(path, (stamp, stamp))
             make_msi(copy, _options.version, folder / "kokbul.msi")
             builds.append((folder / "kokbul.msi").read_bytes())
-        self.assertEqual(builds[0], builds[1])
+        first, second = builds
+        difference = next((at for at, (a, b) in enumerate(zip(first, second)) if a != b), None)
+        self.assertEqual((len(first), difference), (len(second), None))
 
 
 def main():
