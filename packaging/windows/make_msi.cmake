@@ -80,7 +80,7 @@ foreach(query environment_table path_entry remove_action write_action)
 endforeach()
 
 # wixl stamps the summary with a random package code and the time of the
-# build; both are replaced.
+# build; both are replaced (string(TIMESTAMP) gives SOURCE_DATE_EPOCH).
 string(TIMESTAMP saved "%Y/%m/%d %H:%M:%S" UTC)
 set(summary "${output_folder}/_SummaryInformation.idt")
 file(WRITE "${summary}" "PropertyId\tValue\r\ni2\tl255\r\n_SummaryInformation\tPropertyId\r\n"

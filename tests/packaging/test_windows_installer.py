@@ -218,6 +218,9 @@ def main():
     for option in ("--msi", "--version", "--wine-run", "--cmake", "--make-msi"):
         parser.add_argument(option, required=True)
     known, rest = parser.parse_known_args(namespace=_options)
+    if not Path(_options.msi).is_file():
+        sys.exit(f"{_options.msi} not found: make the packages first (cpack in the build "
+                 "folder, or cmake --workflow --preset package-windows)")
     for tool in ("msiextract", "Xvfb", "xdotool"):
         if not shutil.which(tool):
             sys.exit(f"{tool} not found: install Debian's msitools, xvfb and xdotool")
