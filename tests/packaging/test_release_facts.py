@@ -74,7 +74,7 @@ class Copyright(unittest.TestCase):
     def test_the_static_programs_libraries_are_named_with_their_terms(self):
         lines = source_text("debian/copyright").splitlines()
         self.assertIn("License: LGPL-2.1+", lines)
-        self.assertIn("License: GPL-3+ with GCC-Runtime-Library-exception-3.1", lines)
+        self.assertIn("License: GPL-3+ with GCC-Runtime-Library-3.1 exception", lines)
 
 
 def main():
