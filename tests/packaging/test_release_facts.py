@@ -13,12 +13,12 @@ import sys
 import unittest
 from pathlib import Path
 
-# "kokbul (1.0.1) stable; urgency=medium", and the entry's closing line.
+# "kokbul (VERSION) DISTRIBUTION; urgency=URGENCY", and the entry's closing line.
 DEBIAN_ENTRY = re.compile(r"^kokbul \(([^)]+)\) [a-z-]+; urgency=\w+$", re.MULTILINE)
 DEBIAN_TRAILER = re.compile(r"^ -- [^<]+<[^>]+>  (.+)$", re.MULTILINE)
-# "## [1.0.1] - 2026-12-18"; an "## [Unreleased]" heading has no date.
+# "## [VERSION] - YYYY-MM-DD"; an "## [Unreleased]" heading has no date.
 RELEASE_HEADING = re.compile(r"^## \[([0-9][^]]*)\] - ([0-9]{4}-[0-9]{2}-[0-9]{2})$", re.MULTILINE)
-# A version the README shows: `kokbul 1.0.1`, kokbul_1.0.1_amd64.deb.
+# A version the README shows: `kokbul VERSION`, kokbul_VERSION_amd64.deb.
 README_VERSION = re.compile(r"\bkokbul[ _]([0-9]+\.[0-9]+\.[0-9]+)(?![0-9.])")
 
 _options = argparse.Namespace(source_dir=".", version=None)
