@@ -13,6 +13,11 @@ string(REGEX REPLACE "<img src=\"(docs/[^\"]*)\" alt=\"([^\"]*)\"[^>]*>"
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/README.md CONTENT "${kokbul_readme}" @ONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
 set(kokbul_documents ${PROJECT_BINARY_DIR}/README.md LICENSE CHANGELOG.md)
+# The manual pages name the version the build gives (@PROJECT_VERSION@ in
+# their sources); every build writes them, for the manual test.
+foreach(page kokbul.1 tr/kokbul.1)
+  configure_file(man/${page} ${PROJECT_BINARY_DIR}/manual-pages/${page} @ONLY)
+endforeach()
 
 if(EMSCRIPTEN)
   # The web page is served from its build folder; nothing is installed.
@@ -48,7 +53,7 @@ endfunction()
 set(kokbul_compressed_pages)
 foreach(page kokbul.1 tr/kokbul.1)
   set(compressed ${CMAKE_CURRENT_BINARY_DIR}/man/${page}.gz)
-  kokbul_add_gzipped_copy(${CMAKE_CURRENT_SOURCE_DIR}/man/${page} ${compressed})
+  kokbul_add_gzipped_copy(${PROJECT_BINARY_DIR}/manual-pages/${page} ${compressed})
   list(APPEND kokbul_compressed_pages ${compressed})
 endforeach()
 add_custom_target(kokbul_manual_pages ALL DEPENDS ${kokbul_compressed_pages})

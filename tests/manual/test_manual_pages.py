@@ -1,7 +1,10 @@
 """The manual pages render without a warning, and their DIAGNOSTICS list
 every report the program can write, with the program's own message.
 
-    test_manual_pages.py --source-dir DIR [--groff PATH] [--mandoc PATH]
+    test_manual_pages.py --source-dir DIR --pages-dir DIR [--groff PATH] [--mandoc PATH]
+
+The pages are read as the build wrote them, under --pages-dir, with the
+project's version in place.
 
 The report numbers and messages are read from the program's one table of
 reports, so that a new or reworded message fails here until the pages follow
@@ -30,20 +33,24 @@ ROFF_ESCAPES = [("\\&", ""), ("\\-", "-"), ("\\(aq", "'"), ("\\e", "\\")]
 
 @dataclasses.dataclass(frozen=True)
 class ManualPage:
-    path: str  # under the source directory
+    path: str  # under the pages directory
     diagnostics_heading: str  # as the .SH line gives it
     options_heading: str
 
 
-PAGES = [ManualPage("man/kokbul.1", "DIAGNOSTICS", "OPTIONS"),
-         ManualPage("man/tr/kokbul.1", '"TANI İLETİLERİ"', "SEÇENEKLER")]
+PAGES = [ManualPage("kokbul.1", "DIAGNOSTICS", "OPTIONS"),
+         ManualPage("tr/kokbul.1", '"TANI İLETİLERİ"', "SEÇENEKLER")]
 PROJECT_VERSION = re.compile(r"project\(kokbul\s+VERSION\s+(\S+)")
 
-_options = argparse.Namespace(source_dir=".", groff=None, mandoc=None)
+_options = argparse.Namespace(source_dir=".", pages_dir=".", groff=None, mandoc=None)
 
 
 def source(relative):
     return Path(_options.source_dir, relative)
+
+
+def page_file(page):
+    return Path(_options.pages_dir, page.path)
 
 
 def report_rows():
@@ -64,7 +71,7 @@ def plain_text(roff_lines):
 
 def diagnostics_entries(page):
     """Each report the page's DIAGNOSTICS lists: (letter, number) -> its text."""
-    lines = source(page.path).read_text().splitlines()
+    lines = page_file(page).read_text().splitlines()
     start = lines.index(f".SH {page.diagnostics_heading}") + 1
     end = next(index for index in range(start, len(lines)) if lines[index].startswith(".SH "))
     entries, key, body = {}, None, []
@@ -84,7 +91,7 @@ def diagnostics_entries(page):
 
 
 def section_lines(page, heading):
-    lines = source(page.path).read_text().splitlines()
+    lines = page_file(page).read_text().splitlines()
     start = lines.index(f".SH {heading}") + 1
     end = next(index for index in range(start, len(lines)) if lines[index].startswith(".SH "))
     return lines[start:end]
@@ -102,7 +109,7 @@ class Rendering(unittest.TestCase):
             with self.subTest(page.path):
                 # -k: the pages are UTF-8, as their first line tells preconv.
                 run = run_tool([_options.groff, "-k", "-man", "-ww", "-z", "-Tutf8",
-                                str(source(page.path))])
+                                str(page_file(page))])
                 self.assertEqual((run.returncode, run.stderr), (0, ""))
 
     def test_mandoc_lint_gives_no_warning(self):
@@ -113,7 +120,7 @@ class Rendering(unittest.TestCase):
                 # Style hints are left out: mandoc counts a Turkish letter
                 # as several bytes when it weighs the length of a line.
                 run = run_tool([_options.mandoc, "-Tlint", "-W", "warning",
-                                str(source(page.path))])
+                                str(page_file(page))])
                 self.assertEqual((run.returncode, run.stdout + run.stderr), (0, ""))
 
 
@@ -146,13 +153,15 @@ class Options(unittest.TestCase):
     """The pages describe the version the build gives, and the options the
     program reads, in both languages."""
 
-    def test_title_line_names_the_project_version(self):
+    def test_title_line_and_version_option_name_the_project_version(self):
         version = PROJECT_VERSION.search(source("CMakeLists.txt").read_text()).group(1)
         for page in PAGES:
             with self.subTest(page.path):
-                title = next(line for line in source(page.path).read_text().splitlines()
+                title = next(line for line in page_file(page).read_text().splitlines()
                              if line.startswith(".TH "))
                 self.assertIn(f'"kokbul {version}"', title)
+                options = plain_text(section_lines(page, page.options_heading))
+                self.assertIn(f'"kokbul {version}"', options)
 
     def test_every_option_is_described(self):
         for page in PAGES:
@@ -165,6 +174,7 @@ class Options(unittest.TestCase):
 def main():
     parser = argparse.ArgumentParser(add_help=False)
     parser.add_argument("--source-dir", required=True)
+    parser.add_argument("--pages-dir", required=True)
     parser.add_argument("--groff")
     parser.add_argument("--mandoc")
     known, rest = parser.parse_known_args(namespace=_options)
