@@ -59,15 +59,16 @@ void ConsoleInput::begin_statement() {
 // gathering by ending or failing is held for the next record.
 //
 // A full record that did not end its line leaves it open: when the input
-// then ends, that end is the line's end, given as a record of the line feed
-// alone, and the end of input is held for the record after it.
+// then ends, or a read fails, that is the line's end, given as a record of
+// the line feed alone, and the end or the failure is held for the record
+// after it. The line's last value is then read as in any shorter line.
 ReadOutcome ConsoleInput::read_record_bytes() {
   if (held_read_) return *std::exchange(held_read_, std::nullopt);
   char* record = record_.data();
   const ReadOutcome first = port_.read_input(record, record_.size());
   if (terminal_) return first;
-  if (first.ends_input() && std::exchange(record_line_open_, false)) {
-    held_read_ = ReadOutcome{};
+  if (first.count == 0 && std::exchange(record_line_open_, false)) {
+    held_read_ = first;
     record[0] = line_feed;
     return {1, false};
   }
