@@ -86,9 +86,15 @@ ReadOutcome ConsoleInput::read_record_bytes() {
 }
 
 char ConsoleInput::read_record() {
+  const std::optional<char> first = read_record_unless_it_fails();
+  if (!first) fail(ErrorNumber::read_failed);
+  return *first;
+}
+
+std::optional<char> ConsoleInput::read_record_unless_it_fails() {
   const ReadOutcome read = read_record_bytes();
   if (read.ends_input()) fail(ErrorNumber::end_of_input);
-  if (read.failed) fail(ErrorNumber::read_failed);
+  if (read.failed) return std::nullopt;
 
   char* record = record_.data();
   const auto count = static_cast<std::int32_t>(read.count);

@@ -55,6 +55,14 @@ class ConsoleInput {
     return read_record();
   }
 
+  // As next, for the closing pause, whose line a failing read only cuts
+  // short: a read that fails gives nothing instead of failing the
+  // statement. The end of input still fails it.
+  std::optional<char> next_unless_read_fails() {
+    if (position_ <= last_) return record_[static_cast<std::size_t>(position_++)];
+    return read_record_unless_it_fails();
+  }
+
   void put_back() {
     if (position_ > 0) --position_;
   }
@@ -133,6 +141,8 @@ class ConsoleInput {
  private:
   // Reads the next record and delivers its first byte.
   char read_record();
+  // As read_record, but a failing read gives nothing.
+  std::optional<char> read_record_unless_it_fails();
   // How many bytes from `begin` on, in whole machine words before `end`,
   // are all `lowest` or above.
   static std::size_t words_of_bytes_from(const char* begin, const char* end, unsigned char lowest);
