@@ -63,6 +63,7 @@ void ConsoleInput::begin_statement() {
 // the line feed alone, and the end or the failure is held for the record
 // after it. The line's last value is then read as in any shorter line.
 ReadOutcome ConsoleInput::read_record_bytes() {
+  input_bytes_ = 0;
   if (held_read_) return *std::exchange(held_read_, std::nullopt);
   char* record = record_.data();
   const ReadOutcome first = port_.read_input(record, record_.size());
@@ -82,6 +83,7 @@ ReadOutcome ConsoleInput::read_record_bytes() {
     count += more.count;
   }
   record_line_open_ = count == record_.size() && record[count - 1] != line_feed;
+  input_bytes_ = static_cast<std::int32_t>(count);
   return {count, first.failed};
 }
 

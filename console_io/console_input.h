@@ -130,6 +130,7 @@ class ConsoleInput {
   void drop_record() {
     position_ = 0;
     last_ = -1;
+    input_bytes_ = 0;
   }
 
   // Fails the statement in progress with `number`.
@@ -190,6 +191,9 @@ class ConsoleInput {
   // A read that ended a redirected record early by bringing nothing or
   // failing; the next record gets its outcome instead of reading again.
   std::optional<ReadOutcome> held_read_;
+  // How many bytes at the start of the record came from redirected input:
+  // a line feed given to end its last line is not one of them.
+  std::int32_t input_bytes_ = 0;
   // The last redirected record filled the buffer without ending its line;
   // the end of input then ends that line first.
   bool record_line_open_ = false;
