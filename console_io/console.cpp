@@ -1,6 +1,17 @@
 #include "console_io/console.h"
 
+#include <cstddef>
+
+#include "console_io/pause_line.h"
+
 namespace kokbul {
+namespace {
+
+// A line of one character is a plain Enter with a slip of the finger, not a
+// command.
+constexpr std::size_t shortest_command = 2;
+
+}  // namespace
 
 Console::Console(ConsolePort& port, RunTime& run_time)
     : port_(port),
@@ -17,6 +28,16 @@ Console::~Console() { run_time_.unregister_console_ending(*this); }
 
 void Console::drop_typed_input() {
   if (shared_) input_.drop_record();
+}
+
+void Console::run_pause_line() {
+  const PauseLine line = read_pause_line(input_);
+  if (line.refusal() != PauseLine::Refusal::none) {
+    const std::string_view notice = line.refusal_notice();
+    port_.write_error(notice.data(), notice.size());
+  } else if (line.text().size() >= shortest_command) {
+    port_.run_command(line.c_str());
+  }
 }
 
 }  // namespace kokbul

@@ -27,10 +27,15 @@ class Console final : public ConsoleEnding {
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
-  ConsolePort& port() { return port_; }
   ConsoleInput& input() { return input_; }
   ConsoleOutput& output() { return output_; }
   bool shared() const { return shared_; }
+
+  // Waits for the closing pause's line and runs it as a command when it
+  // holds two or more characters after trailing blanks and tabs are
+  // removed. A line that could not be kept whole is not run: one line on
+  // standard error says why.
+  void run_pause_line();
 
   std::string_view unit_name() const override { return console_unit_name; }
   // On a shared console the rest of the typed line is dropped.

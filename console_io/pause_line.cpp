@@ -7,6 +7,37 @@ namespace {
 
 bool is_blank(char character) { return character == ' ' || character == '\t'; }
 
+// The notice of a line longer than `limit` characters, with the limit
+// written from the constant that sets it.
+class TooLongNotice {
+ public:
+  constexpr explicit TooLongNotice(std::size_t limit) {
+    append("kokbul: the command is longer than ");
+    std::array<char, 20> digits{};
+    std::size_t count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + limit % 10);
+      limit /= 10;
+    } while (limit > 0);
+    while (count > 0) chars_[length_++] = digits[--count];
+    append(" characters and was not run");
+    append(line_end);
+  }
+
+  constexpr std::string_view view() const { return {chars_.data(), length_}; }
+
+ private:
+  constexpr void append(std::string_view text) {
+    for (const char character : text) chars_[length_++] = character;
+  }
+
+  std::array<char, 96> chars_{};
+  std::size_t length_ = 0;
+};
+
+constexpr TooLongNotice typed_too_long{PauseLine::typed_limit};
+constexpr TooLongNotice redirected_too_long{PauseLine::redirected_limit};
+
 PauseLine read_typed_line(ConsoleInput& input) {
   PauseLine line(PauseLine::typed_limit);
   input.read_typed_line(PauseLine::redirected_limit, [&line](std::string_view piece) {
@@ -38,9 +69,7 @@ PauseLine read_redirected_line(ConsoleInput& input) {
 std::string_view PauseLine::refusal_notice() const {
   switch (refusal_) {
     case Refusal::too_long:
-      return limit_ == typed_limit
-                 ? "kokbul: the command is longer than 126 characters and was not run\r\n"
-                 : "kokbul: the command is longer than 128 characters and was not run\r\n";
+      return limit_ == typed_limit ? typed_too_long.view() : redirected_too_long.view();
     case Refusal::zero_byte:
       return "kokbul: the command holds a NUL byte and was not run\r\n";
     case Refusal::carriage_return_byte:

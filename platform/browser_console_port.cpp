@@ -2,9 +2,12 @@
 
 #include <emscripten.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
+
+#include "platform/browser_error_outcomes.h"
+#include "platform/usage_switch.h"
 
 // The program's console lives in JavaScript, in `Module.kokbulHost`: the web
 // page's terminal, or for tests under node the node host (both in web/host/,
@@ -25,9 +28,14 @@ EM_ASYNC_JS(int, kokbul_read_input, (char* into, std::size_t capacity), {
 });
 
 // The bytes are copied: the host may still hold them when the program has
-// reused its buffer.
-EM_JS(int, kokbul_write_output, (const char* bytes, std::size_t length), {
-  return Module.kokbulHost.writeOutput(HEAPU8.slice(bytes, bytes + (length >>> 0)));
+// reused its buffer. The host answers with the name of the outcome, which
+// goes into `answer` as ASCII; the length written is returned.
+EM_JS(int, kokbul_write_output, (const char* bytes, std::size_t length, char* answer,
+                                 std::size_t capacity), {
+  const name = String(Module.kokbulHost.writeOutput(HEAPU8.slice(bytes, bytes + (length >>> 0))));
+  const count = Math.min(name.length, capacity >>> 0);
+  for (let index = 0; index < count; ++index) HEAPU8[answer + index] = name.charCodeAt(index) & 0xff;
+  return count;
 });
 
 EM_JS(void, kokbul_write_error, (const char* bytes, std::size_t length), {
@@ -57,24 +65,19 @@ namespace {
 constexpr int input_descriptor = 0;
 constexpr int output_descriptor = 1;
 
-// The host's answers to a write, in this order (WriteOutcome in
-// web/host/host_protocol.mjs).
-constexpr WriteOutcome write_outcomes[] = {WriteOutcome::written, WriteOutcome::device_full,
-                                           WriteOutcome::access_denied,
-                                           WriteOutcome::ignored_failure};
+// Room for the longest name of an outcome the host answers a write with.
+constexpr std::size_t longest_outcome_name = 16;
 
 class BrowserConsolePort final : public ConsolePort {
  public:
   ReadOutcome read_input(char* into, std::size_t capacity) override {
-    const int count = kokbul_read_input(into, capacity);
-    if (count < 0) return {0, true};
-    return {static_cast<std::size_t>(count), false};
+    return browser::read_result(kokbul_read_input(into, capacity));
   }
 
   WriteOutcome write_output(const char* bytes, std::size_t length) override {
-    const auto answer = static_cast<std::size_t>(kokbul_write_output(bytes, length));
-    return answer < std::size(write_outcomes) ? write_outcomes[answer]
-                                              : WriteOutcome::ignored_failure;
+    std::array<char, longest_outcome_name> answer{};
+    const int answer_length = kokbul_write_output(bytes, length, answer.data(), answer.size());
+    return browser::write_outcome({answer.data(), static_cast<std::size_t>(answer_length)});
   }
 
   void write_error(const char* bytes, std::size_t length) override {
@@ -109,5 +112,7 @@ ConsolePort& system_console_port() {
   static BrowserConsolePort port;
   return port;
 }
+
+bool is_system_usage_switch(std::string_view) { return false; }
 
 }  // namespace kokbul

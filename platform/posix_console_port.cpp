@@ -13,6 +13,7 @@
 
 #include "conversions/compiler_switches.h"
 #include "platform/posix_error_outcomes.h"
+#include "platform/usage_switch.h"
 
 extern char** environ;
 
@@ -52,12 +53,12 @@ KOKBUL_COLD void wait_until_ready(int descriptor, short readiness) {
 // blocked is ready.
 bool retry_after(int descriptor, short readiness) {
   switch (posix::retry_after(errno, system_error_numbers)) {
-    case posix::Retry::at_once:
+    case Retry::at_once:
       return true;
-    case posix::Retry::when_ready:
+    case Retry::when_ready:
       wait_until_ready(descriptor, readiness);
       return true;
-    case posix::Retry::never:
+    case Retry::never:
       break;
   }
   return false;
@@ -127,8 +128,7 @@ PosixConsolePort::PosixConsolePort() {
 ReadOutcome PosixConsolePort::read_input(char* into, std::size_t capacity) {
   for (;;) {
     const ssize_t count = read(input_descriptor, into, capacity);
-    if (count >= 0) return {static_cast<std::size_t>(count), false};
-    if (!retry_after(input_descriptor, POLLIN)) return {0, true};
+    if (count >= 0 || !retry_after(input_descriptor, POLLIN)) return posix::read_result(count);
   }
 }
 
@@ -190,5 +190,7 @@ ConsolePort& system_console_port() {
   static PosixConsolePort port;
   return port;
 }
+
+bool is_system_usage_switch(std::string_view) { return false; }
 
 }  // namespace kokbul

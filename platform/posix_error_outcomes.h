@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/console_port.h"
+#include "platform/port_rules.h"
 
 namespace kokbul::posix {
 
@@ -20,12 +21,18 @@ struct ErrorNumbers {
   int not_permitted;   // EPERM
 };
 
+// What one read of standard input brought: `count` bytes, none at the end
+// of input, or, when it returned less than zero, a failed read; that is
+// final once retry_after has said so.
+constexpr ReadOutcome read_result(long long count) {
+  if (count < 0) return {0, true};
+  return {static_cast<std::size_t>(count), false};
+}
+
 // What a read or write that failed with `error` does next: an interrupted
 // call is made again at once; one on a descriptor handed over in
 // non-blocking mode that would have blocked is made again once the
 // descriptor is ready; any other failure is final.
-enum class Retry { at_once, when_ready, never };
-
 constexpr Retry retry_after(int error, const ErrorNumbers& numbers) {
   if (error == numbers.interrupted) return Retry::at_once;
   if (error == numbers.try_again || error == numbers.would_block) return Retry::when_ready;

@@ -4,13 +4,9 @@
 
 namespace kokbul {
 
-// Whether a lone command-line argument asks for the usage text: --help, and
-// on Windows also /?, the spelling the system's own commands answer to.
-constexpr bool asks_for_usage(std::string_view argument) {
-#ifdef _WIN32
-  if (argument == "/?") return true;
-#endif
-  return argument == "--help";
-}
+// Whether `argument` is the system's own spelling of --help, the one its
+// commands answer to: /? on Windows, none on POSIX systems or in a page.
+// Each port file defines it.
+bool is_system_usage_switch(std::string_view argument);
 
 }  // namespace kokbul

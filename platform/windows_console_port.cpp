@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/system_console_port.h"
+#include "platform/usage_switch.h"
 #include "platform/windows_error_outcomes.h"
 #include "platform/windows_interpreter_choice.h"
 
@@ -196,5 +197,7 @@ ConsolePort& system_console_port() {
   static WindowsConsolePort port;
   return port;
 }
+
+bool is_system_usage_switch(std::string_view argument) { return argument == "/?"; }
 
 }  // namespace kokbul

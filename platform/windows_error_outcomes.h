@@ -16,6 +16,10 @@ inline constexpr std::uint32_t error_handle_disk_full = 39;
 inline constexpr std::uint32_t error_broken_pipe = 109;
 inline constexpr std::uint32_t error_disk_full = 112;
 
+// No read or write is made again after it failed (there is no retry_after
+// here, as there is for POSIX): the standard handles are used synchronously,
+// so no call is interrupted and none would block, and a failure is final.
+
 // What one ReadFile of standard input means to the console. A pipe whose
 // writer has gone and a file read past its end are the end of input, like a
 // read of no bytes (which is also what Ctrl+Z at a console may give).

@@ -2,10 +2,10 @@
 """Fails when a source file includes a layer above its own.
 
 The program is one downward stack: conversions <- platform <- runtime <-
-console_io <- solver, wired together in main.cpp. A file may include headers of
-its own layer and of the layers below it, never of a layer above; and only the
-platform layer may name the operating system (its headers or its predefined
-macros). The exact number conversions are the bottom layer: pure functions of
+console_io <- solver <- program, wired together in program/main.cpp. A file
+may include headers of its own layer and of the layers below it, never of a
+layer above; and only the platform layer may name the operating system (its
+headers or its predefined macros). The exact number conversions are the bottom layer: pure functions of
 text and numbers, with the compiler switches every layer uses, they include
 nothing else of the program.
 
@@ -23,7 +23,7 @@ import pathlib
 import re
 import sys
 
-LAYERS = ["conversions", "platform", "runtime", "console_io", "solver"]
+LAYERS = ["conversions", "platform", "runtime", "console_io", "solver", "program"]
 SYSTEM_HEADERS = re.compile(
     r"#\s*include\s*<(unistd|fcntl|poll|spawn|signal|windows|emscripten[^>]*|sys/[^>]+)\.h>")
 SYSTEM_MACROS = re.compile(r"\b(_WIN32|_WIN64|__EMSCRIPTEN__|__linux__|__APPLE__|__unix__)\b")

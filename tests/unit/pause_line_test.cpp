@@ -127,5 +127,34 @@ TEST(PauseLines, LineEndedAtTheReadLeavesTheNextLineAlone) {
   EXPECT_EQ(memory.port.read_capacities().size(), 1U);
 }
 
+// The console runs a kept line of two characters or more, and for a
+// refused one writes its notice and runs nothing.
+TEST(PauseLines, TheConsoleRunsAKeptLineAndNamesARefusedOne) {
+  struct RunCase {
+    const char* name;
+    bool terminal;
+    std::string typed;
+    std::vector<std::string> commands;
+    std::string error_output;
+  };
+  const RunCase cases[] = {
+      {"command", true, "echo hi \t\n", {"echo hi"}, ""},
+      {"two_characters", false, "zz\n", {"zz"}, ""},
+      {"one_character", true, "z\n", {}, ""},
+      {"blanks_around_one_character", false, "  z \n", {"  z"}, ""},
+      {"empty", false, "\n", {}, ""},
+      {"typed_too_long", true, text_of(127) + "\n", {}, typed_too_long},
+      {"redirected_too_long", false, text_of(129) + "\n", {}, redirected_too_long},
+      {"zero_byte", false, std::string("zz\0rm\n", 6), {}, holds_zero_byte},
+  };
+  for (const RunCase& run : cases) {
+    testing::ConsoleInMemory memory(run.terminal, run.terminal);
+    memory.port.script_read(run.typed);
+    memory.console.run_pause_line();
+    EXPECT_EQ(memory.port.commands(), run.commands) << run.name;
+    EXPECT_EQ(memory.port.error_output(), run.error_output) << run.name;
+  }
+}
+
 }  // namespace
 }  // namespace kokbul

@@ -18,6 +18,19 @@ constexpr int error_connection_reset = 104;
 // macOS numbers its errors differently; the rules follow the numbers given.
 constexpr ErrorNumbers macos_error_numbers{4, 35, 35, 28, 69, 27, 13, 1};
 
+TEST(PosixRead, ACountBelowZeroIsAFailedReadAndZeroTheEndOfInput) {
+  constexpr ReadOutcome failed_read{0, true};
+  const std::pair<long long, ReadOutcome> cases[] = {
+      {5, {5}},
+      {132, {132}},
+      {0, {0}},
+      {-1, failed_read},
+  };
+  for (const auto& [count, outcome] : cases) {
+    EXPECT_EQ(read_result(count), outcome) << "count " << count;
+  }
+}
+
 TEST(PosixRetry, AtOnceAfterAnInterruptionWhenReadyAfterWouldBlockNeverOtherwise) {
   const std::pair<int, Retry> cases[] = {
       {4, Retry::at_once},      // EINTR

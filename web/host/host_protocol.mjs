@@ -17,10 +17,12 @@
 //
 // Every byte array is the host's to keep.
 
-// The answers to writeOutput. The port knows them by number, in this order.
+// The answers to writeOutput, by name; the port reads them with the rules of
+// platform/browser_error_outcomes.h, where a name it does not know is a
+// failure it leaves alone.
 export const WriteOutcome = Object.freeze({
-  WRITTEN: 0,
-  DEVICE_FULL: 1,
-  ACCESS_DENIED: 2,
-  IGNORED_FAILURE: 3,
+  WRITTEN: 'written',
+  DEVICE_FULL: 'device_full',
+  ACCESS_DENIED: 'access_denied',
+  IGNORED_FAILURE: 'ignored_failure',
 });

@@ -1,8 +1,8 @@
 #include "console_io/console.h"
-#include "main_dialogue_observer.h"
 #include "platform/system_console_port.h"
+#include "program/command_line.h"
+#include "program/main_dialogue_observer.h"
 #include "runtime/run_time.h"
-#include "solver/command_line.h"
 #include "solver/dialogue.h"
 
 // The one place where the layers meet: the process's console port, the

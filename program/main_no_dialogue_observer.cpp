@@ -1,4 +1,4 @@
-#include "main_dialogue_observer.h"
+#include "program/main_dialogue_observer.h"
 
 namespace kokbul {
 

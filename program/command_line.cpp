@@ -1,4 +1,4 @@
-#include "solver/command_line.h"
+#include "program/command_line.h"
 
 #include <array>
 #include <string_view>
@@ -27,7 +27,7 @@ CommandLineRequest read_command_line(int argument_count, const char* const* argu
   if (argument_count != 2) return CommandLineRequest::dialogue;
   const std::string_view argument = arguments[1];
   if (argument == "--version") return CommandLineRequest::version;
-  if (asks_for_usage(argument)) return CommandLineRequest::usage;
+  if (argument == "--help" || is_system_usage_switch(argument)) return CommandLineRequest::usage;
   return CommandLineRequest::dialogue;
 }
 

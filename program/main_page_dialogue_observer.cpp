@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "conversions/number_conversions.h"
-#include "main_dialogue_observer.h"
 #include "platform/page_messages.h"
+#include "program/main_dialogue_observer.h"
 
 namespace kokbul {
 namespace {
