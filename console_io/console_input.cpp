@@ -181,6 +181,13 @@ std::size_t ConsoleInput::words_of_bytes_from(const char* begin, const char* end
   return taken;
 }
 
+void ConsoleInput::give_back_unread_input() {
+  if (terminal_) return;
+  const std::int32_t unread = input_bytes_ - position_;
+  drop_record();
+  if (unread > 0) port_.give_back_input(static_cast<std::size_t>(unread));
+}
+
 void ConsoleInput::finish_line() {
   if (terminal_) {
     // Nothing of this line has been read yet: the line still has to be

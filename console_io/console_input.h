@@ -126,6 +126,13 @@ class ConsoleInput {
     if (line == read.count && read.count == capacity) discard_rest_of_typed_line(piece);
   }
 
+  // Leaves what the current record holds of redirected input, undelivered,
+  // for whoever reads that input next (the pause's command, the program
+  // after this one): a file is moved back to the first byte not used. The
+  // record is then used up, so nothing is given back twice. A terminal's
+  // typed line is the program's alone.
+  void give_back_unread_input();
+
   // A report is about to be written: nothing left in the record is read.
   void drop_record() {
     position_ = 0;

@@ -36,6 +36,7 @@ void RunTime::end_program(int status) {
   chosen_status_ = status;
   last_statement_kind_ = StatementKind::close;
   if (console_ending_ != nullptr) {
+    console_ending_->leave_unread_input();
     const ErrorNumber failure = reported_write_failure(console_ending_->end_output_line());
     // A run whose last line end was lost has not ended well; after a report
     // the user knows already.
