@@ -30,11 +30,15 @@ def key_by_key(text):
 
 
 class LinesInPieces(CaseTest):
+    def setUp(self):
+        if kokbul_run.runs_under_node():
+            self.skipTest("node cannot see the terminal's mode")
     # (name, what is typed, the screen, standard error, status)
     CASES = [
         ("a run typed a key at a time",
          [AfterOutput(EXIT_HINT)] + key_by_key(b"1\n") + [AfterOutput(LINEAR_PROMPT)]
-         + key_by_key(b"2 -4\n") + [AfterOutput(PAUSE_MESSAGE)] + key_by_key(b"zz\n") + [AFTER],
+         + key_by_key(b"2 -4\n") + [AfterOutput(PAUSE_MESSAGE)] + key_by_key(b"zz")
+         + [b"\n" + AFTER],
          linear_run(b"2.000000", ZZ_RAN), b"", 0),
         ("a run typed ahead in one piece", [b"1\n2 -4\nzz\n" + AFTER],
          linear_run(b"2.000000", ZZ_RAN), b"", 0),

@@ -18,6 +18,10 @@ def through_shell(script):
 class ReaderAfterTheProgram(CaseTest):
     """`{ kokbul; cat; } < file`: cat gets the rest, however the run ended."""
 
+    def setUp(self):
+        if kokbul_run.runs_under_node():
+            self.skipTest("node cannot move a descriptor's offset")
+
     # (name, what kokbul uses of the file, its output, its standard error, status)
     CASES = [
         ("after the pause", b"-1\n\n", negative_degree_pause(), b"", 0),
