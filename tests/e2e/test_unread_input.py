@@ -1,6 +1,7 @@
 """A script's standard input after kokbul: what the program did not use of
 a file is left for the next reader, the closing pause's command and the
-programs a shell runs after it."""
+programs a shell runs after it. The script is a POSIX shell's, kokbul.exe
+under wine included."""
 
 from case_runner import CaseTest
 from dialogue_cases import negative_degree_pause
@@ -36,9 +37,9 @@ class ReaderAfterTheProgram(CaseTest):
     ]
 
     def test_the_rest_of_the_file_is_left(self):
-        if kokbul_run.runs_windows_build():
-            self.skipTest("a POSIX shell's script around the program")
         for name, used, expect, stderr, status in self.CASES:
+            if b"read line" in used and kokbul_run.runs_windows_build():
+                continue  # the command is for a POSIX shell
             with self.subTest(name):
                 run = kokbul_run.run_kokbul(stdin="file", input=used + REST, env=self.environment,
                                             command=through_shell('"$@"; status=$?; cat; '
@@ -47,8 +48,6 @@ class ReaderAfterTheProgram(CaseTest):
                                  (expect(Screen(shared=False)) + REST, stderr, status))
 
     def test_a_loop_that_reads_a_list_runs_once_for_each_entry(self):
-        if kokbul_run.runs_windows_build():
-            self.skipTest("a POSIX shell's script around the program")
         run = kokbul_run.run_kokbul(
             stdin="file", input=b"first\n-1\n\nsecond\n-1\n\nthird\n0\n",
             command=through_shell('while read -r name; do echo "$name"; "$@" >/dev/null; done'))
