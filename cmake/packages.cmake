@@ -1,4 +1,4 @@
-# CPack: a .deb on Debian, a .zip of the Windows build.
+# CPack: a .deb on Debian, a .zip and an installer (.msi) of the Windows build.
 if(EMSCRIPTEN)
   return()  # the web page is no package
 endif()
@@ -17,6 +17,13 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/cmake/source_date_epoc
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME kokbul-${PROJECT_VERSION}-windows)
+  # The installer beside it, built with wixl and msibuild; without them
+  # cpack says what to install.
+  find_program(KOKBUL_WIXL wixl)
+  find_program(KOKBUL_MSIBUILD msibuild)
+  set(CPACK_KOKBUL_WIXL ${KOKBUL_WIXL})
+  set(CPACK_KOKBUL_MSIBUILD ${KOKBUL_MSIBUILD})
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/windows_installer.cmake)
   include(CPack)
   return()
 endif()

@@ -43,7 +43,7 @@ class Console final : public ConsoleEnding {
   // On a shared console the rest of the typed line is dropped.
   void drop_typed_input() override;
   void leave_unread_input() override { input_.give_back_unread_input(); }
-  WriteOutcome end_output_line() override { return output_.end_line(); }
+  WriteOutcome write_owed_line_end() override { return output_.write_owed_line_end_unchecked(); }
 
  private:
   ConsolePort& port_;

@@ -45,7 +45,7 @@ bool is_blank(char byte) { return byte == ' ' || byte == '\t'; }
 
 void ConsoleInput::begin_statement() {
   statements_.begin_statement(StatementKind::read);
-  if (shared_output_ != nullptr && shared_output_->line_open()) {
+  if (shared_output_ != nullptr && shared_output_->line_end_owed()) {
     shared_output_->write_owed_line_end();
     // The prompt was laid out in the buffer this input shares.
     drop_record();
@@ -209,7 +209,7 @@ void ConsoleInput::finish_line() {
       if (read_record() == line_feed) break;
     }
   }
-  if (shared_output_ != nullptr) shared_output_->give_up_owed_line_end();
+  if (shared_output_ != nullptr) shared_output_->forgo_owed_line_end();
 }
 
 }  // namespace kokbul

@@ -140,10 +140,10 @@ class ConsoleInput {
     input_bytes_ = 0;
   }
 
-  // Fails the statement in progress with `number`.
-  [[noreturn]] void fail(ErrorNumber number) {
-    statements_.fail_statement(number, statements_.statement_kind());
-    std::abort();  // fail_statement does not return; this tells the compiler so
+  // Fails the statement in progress with `error`.
+  [[noreturn]] void fail(ErrorNumber error) {
+    statements_.fail(error);
+    std::abort();  // fail does not return; this tells the compiler so
   }
 
  private:

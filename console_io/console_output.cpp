@@ -3,22 +3,22 @@
 #include <algorithm>
 #include <cstring>
 
-#include "conversions/compiler_switches.h"
+#include "base/compiler_switches.h"
 
 namespace kokbul {
 
 void ConsoleOutput::write_record() {
   write_owed_line_end();
   check(port_.write_output(record_.data() + 1, static_cast<std::size_t>(length_ - 1)));
-  line_open_ = true;
+  line_end_owed_ = true;
   length_ = 0;
 }
 
-void ConsoleOutput::write_owed_line_end() { check(end_line()); }
+void ConsoleOutput::write_owed_line_end() { check(write_owed_line_end_unchecked()); }
 
-WriteOutcome ConsoleOutput::end_line() {
-  if (!line_open_) return WriteOutcome::written;
-  return port_.write_output(line_end, line_end_bytes);
+WriteOutcome ConsoleOutput::write_owed_line_end_unchecked() {
+  if (!line_end_owed_) return WriteOutcome::written;
+  return port_.write_output(line_end.data(), line_end_bytes);
 }
 
 void ConsoleOutput::write_message_line(std::string_view message,
@@ -31,9 +31,6 @@ void ConsoleOutput::write_message_line(std::string_view message,
 }
 
 // Kept out of line: a write that was not stored is the rare case.
-KOKBUL_COLD void ConsoleOutput::judge(WriteOutcome outcome) {
-  const ErrorNumber failure = reported_write_failure(outcome);
-  if (failure != ErrorNumber::none) statements_.fail_statement(failure, StatementKind::write);
-}
+KOKBUL_COLD void ConsoleOutput::judge(WriteOutcome outcome) { statements_.judge_write(outcome); }
 
 }  // namespace kokbul

@@ -52,21 +52,19 @@ class ConsoleOutput {
   // begins empty.
   void write_record();
 
-  bool line_open() const { return line_open_; }
+  bool line_end_owed() const { return line_end_owed_; }
   // Writes carriage return and line feed when they are owed; they stay
   // owed, as the record's line is still the last one begun.
   void write_owed_line_end();
-  // The ending's line end: written when owed, its outcome left to the
-  // ending to judge.
-  WriteOutcome end_line();
+  // The same for the ending, which judges the outcome itself.
+  WriteOutcome write_owed_line_end_unchecked();
   // The user's Enter has already begun a new line on the screen.
-  void give_up_owed_line_end() { line_open_ = false; }
+  void forgo_owed_line_end() { line_end_owed_ = false; }
 
   // `message` and a line end in one write, outside any output statement. A
   // message longer than a record is cut to one. The line end is the
   // console's unless another is given.
-  void write_message_line(std::string_view message,
-                          std::string_view message_line_end = {line_end, line_end_bytes});
+  void write_message_line(std::string_view message, std::string_view message_line_end = line_end);
 
  private:
   void check(WriteOutcome outcome) {
@@ -78,7 +76,7 @@ class ConsoleOutput {
   StatementHandler& statements_;
   ConsoleRecord& record_;
   std::int32_t length_ = 0;
-  bool line_open_ = false;
+  bool line_end_owed_ = false;
 };
 
 }  // namespace kokbul

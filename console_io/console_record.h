@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdint>
 
+#include "conversions/number_conversions.h"
+#include "runtime/line_end.h"
+
 namespace kokbul {
 
 // A console record: one line of standard input as read, or one line of
@@ -12,10 +15,6 @@ using ConsoleRecord = std::array<char, record_bytes>;
 
 inline constexpr char carriage_return = '\r';
 inline constexpr char line_feed = '\n';
-// Every line the console writes ends with carriage return and line feed.
-inline constexpr char line_end[] = "\r\n";
-inline constexpr std::int32_t line_end_bytes = 2;
-// The end-of-file character: typed as Ctrl+Z, it ends the input.
-inline constexpr char end_of_file_character = 26;
+inline constexpr auto line_end_bytes = static_cast<std::int32_t>(line_end.size());
 
 }  // namespace kokbul

@@ -42,6 +42,19 @@ static_assert([] {
 
 }  // namespace
 
+IntegerForTarget integer_for_target(std::string_view text) {
+  const ScannedInteger scanned = NumberScanner::scan_integer(text);
+  return {scanned.value, scan_failure_report(scanned.failure)};
+}
+
+RealForTarget real_for_target(std::string_view text) {
+  const ScannedReal scanned = NumberScanner::scan_real(text);
+  if (scanned.overflow) return {0.0F, ErrorNumber::real_beyond_double_range};
+  if (scanned.left_over) return {0.0F, ErrorNumber::invalid_real};
+  const NarrowedReal narrowed = NumberScanner::narrow_to_single(scanned.value);
+  return {narrowed.value, scan_failure_report(narrowed.failure)};
+}
+
 void ListReader::begin_statement() {
   input_.begin_statement();
   last_separator_ = comma;
@@ -51,22 +64,17 @@ void ListReader::begin_statement() {
 void ListReader::read_integer(std::int32_t& target) {
   const std::optional<std::string_view> text = next_value_text(ErrorNumber::invalid_integer);
   if (!text) return;
-  const ScannedInteger scanned = NumberScanner::scan_integer(*text);
-  if (scanned.failure != ScanFailure::none) fail(scan_failure_report(scanned.failure));
+  const IntegerForTarget scanned = integer_for_target(*text);
+  if (scanned.failure != ErrorNumber::none) fail(scanned.failure);
   target = scanned.value;
 }
 
 void ListReader::read_real(float& target) {
   const std::optional<std::string_view> text = next_value_text(ErrorNumber::invalid_real);
   if (!text) return;
-  const ScannedReal scanned = NumberScanner::scan_real(*text);
-  // A number beyond the double range fails first, then characters left over
-  // (or no number at all), then a value outside the single-precision range.
-  if (scanned.overflow) fail(ErrorNumber::real_beyond_double_range);
-  if (scanned.left_over) fail(ErrorNumber::invalid_real);
-  const NarrowedReal narrowed = NumberScanner::narrow_to_single(scanned.value);
-  if (narrowed.failure != ScanFailure::none) fail(scan_failure_report(narrowed.failure));
-  target = narrowed.value;
+  const RealForTarget scanned = real_for_target(*text);
+  if (scanned.failure != ErrorNumber::none) fail(scanned.failure);
+  target = scanned.value;
 }
 
 void ListReader::end_statement() {

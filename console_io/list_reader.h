@@ -31,6 +31,21 @@ constexpr ErrorNumber scan_failure_report(ScanFailure failure) {
   return ErrorNumber::none;
 }
 
+// What a target gets from the text of a value that fits the work area: its
+// value, or the report it fails with.
+struct IntegerForTarget {
+  std::int32_t value = 0;
+  ErrorNumber failure = ErrorNumber::none;
+};
+struct RealForTarget {
+  float value = 0.0F;
+  ErrorNumber failure = ErrorNumber::none;
+};
+IntegerForTarget integer_for_target(std::string_view text);
+// A number beyond the double range fails first, then characters left over
+// (or no number at all), then a value outside the single-precision range.
+RealForTarget real_for_target(std::string_view text);
+
 // One free-form input statement on the console: values separated by blanks,
 // tabs, commas or line ends, with null values, repeat counts and a slash,
 // assigned to the targets as they are handed over. Every failure ends the
@@ -44,12 +59,13 @@ class ListReader {
   void read_real(float& target);
   void end_statement();
 
- private:
-  enum class Mode { plain, parenthesized, quoted };
-
-  // The work area holds 259 characters and a terminating zero byte.
+  // The work area holds 259 characters and a terminating zero byte; a
+  // longer value fails as no number of its target's type.
   static constexpr std::int32_t value_text_bytes = 260;
   static constexpr std::int32_t value_capacity = value_text_bytes - 1;
+
+ private:
+  enum class Mode { plain, parenthesized, quoted };
   // A quoted value keeps no more characters than this system's targets hold.
   static constexpr std::int32_t quoted_capacity = 4;
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/compiler_switches.h"
 #include "console_io/console_output.h"
-#include "conversions/compiler_switches.h"
 
 namespace kokbul {
 

@@ -14,6 +14,10 @@
 
 namespace kokbul {
 
+// The end-of-file character, typed as Ctrl+Z: a console line that holds it
+// ends the input, and in a value it ends the digits of a decimal integer.
+inline constexpr char end_of_file_character = 26;
+
 // Why a text gives no integer, or a real fits no single-precision target.
 enum class ScanFailure : std::uint8_t {
   none,

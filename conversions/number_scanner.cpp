@@ -5,10 +5,11 @@
 #include <limits>
 #include <optional>
 
-#include "conversions/compiler_switches.h"
+#include "base/compiler_switches.h"
 #include "conversions/detail/decimal_number.h"
 #include "conversions/detail/extended_scaling.h"
 #include "conversions/detail/extended_to_double.h"
+#include "conversions/detail/uint128.h"
 #include "conversions/detail/wide_estimate.h"
 
 namespace kokbul {
@@ -21,7 +22,7 @@ constexpr std::uint32_t highest_radix = 36;
 constexpr char radix_mark = '#';
 // A NUL or an end-of-file character ends the decimal digits like the text's end.
 constexpr unsigned char end_of_text = 0;
-constexpr unsigned char end_of_file = 26;
+constexpr auto end_of_file = static_cast<unsigned char>(end_of_file_character);
 
 // The double next above the largest single-precision value, which itself
 // still rounds to that value.

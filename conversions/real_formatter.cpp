@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "conversions/compiler_switches.h"
+#include "base/compiler_switches.h"
 #include "conversions/detail/decimal_digits.h"
 
 namespace kokbul {

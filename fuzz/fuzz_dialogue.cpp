@@ -24,9 +24,9 @@
 #include <vector>
 
 #include "console_io/console.h"
-#include "fuzz/console_input.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/report_frame.h"
+#include "fuzz/scripted_input.h"
 #include "runtime/run_time.h"
 #include "solver/dialogue.h"
 #include "tests/support/memory_console_port.h"
@@ -43,9 +43,6 @@ constexpr std::size_t typed_pause_line = 126;
 constexpr std::size_t redirected_pause_line = 128;
 constexpr std::string_view pause_message = "Programi sonlandirmak icin enter a basiniz.";
 constexpr std::string_view stop_message = "Stop - Program terminated.";
-
-constexpr std::array<int, 13> read_failures = {6100, 6101, 6102, 6103, 6104, 6302, 6303,
-                                               6407, 6500, 6501, 6502, 6503, 6504};
 
 struct Setup {
   bool terminal = false;
@@ -79,8 +76,7 @@ std::vector<std::string_view> output_lines(std::string_view output) {
 
 void check_report(const Setup& setup, const ReportFrame& report) {
   if (report.kind == "READ(CON)") {
-    FUZZ_CHECK(std::find(read_failures.begin(), read_failures.end(), report.number) !=
-               read_failures.end());
+    FUZZ_CHECK(is_input_report(report.number));
   } else if (report.kind == "WRITE(CON)") {
     // A refused write, a full device, or the closing pause meeting the end
     // of redirected input after the closing blank record.
@@ -89,10 +85,7 @@ void check_report(const Setup& setup, const ReportFrame& report) {
                (report.number == 6501 && !setup.terminal));
   } else {
     FUZZ_CHECK(report.kind == "MATH");
-    FUZZ_CHECK(
-        (report.number == 6101 && report.message == "floating-point error: invalid") ||
-        (report.number == 6103 && report.message == "floating-point error: divide by zero") ||
-        (report.number == 6104 && report.message == "floating-point error: overflow"));
+    FUZZ_CHECK(is_fault_report(report.number, report.message));
   }
 }
 

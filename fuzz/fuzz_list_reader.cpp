@@ -28,14 +28,14 @@
 #include <string_view>
 #include <vector>
 
+#include "base/compiler_switches.h"
 #include "console_io/console.h"
 #include "console_io/list_reader.h"
 #include "console_io/list_writer.h"
-#include "conversions/compiler_switches.h"
 #include "conversions/number_conversions.h"
-#include "fuzz/console_input.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/report_frame.h"
+#include "fuzz/scripted_input.h"
 #include "runtime/run_time.h"
 #include "tests/support/memory_console_port.h"
 
@@ -44,15 +44,12 @@ namespace {
 using kokbul::testing::MemoryConsolePort;
 using kokbul::testing::ProcessExit;
 
-constexpr std::size_t record_bytes = 132;
+constexpr auto record_bytes = static_cast<std::size_t>(kokbul::record_bytes);
 constexpr std::string_view prompt_text = "Kacinci dereceden kok bulacaksiniz?";
-constexpr std::size_t value_capacity = 259;
+constexpr auto value_capacity = static_cast<std::size_t>(kokbul::ListReader::value_capacity);
 constexpr std::int32_t unassigned_integer = 0x5A5A5A5A;
 // Assigned reals are never NaN, so this pattern marks a target left alone.
 constexpr std::uint32_t unassigned_real_bits = 0x7FC0DEAD;
-
-constexpr std::array<int, 13> read_failures = {6100, 6101, 6102, 6103, 6104, 6302, 6303,
-                                               6407, 6500, 6501, 6502, 6503, 6504};
 
 struct Setup {
   bool terminal = false;
@@ -135,8 +132,7 @@ Outcome run_statements(const Setup& setup, std::string_view input) {
     const std::optional<ReportFrame> report = single_report(port.error_output());
     FUZZ_CHECK(report.has_value());
     FUZZ_CHECK(report->letter == 'F' && report->kind == "READ(CON)");
-    FUZZ_CHECK(std::find(read_failures.begin(), read_failures.end(), report->number) !=
-               read_failures.end());
+    FUZZ_CHECK(is_input_report(report->number));
     outcome.failure = report->number;
   } else {
     FUZZ_CHECK(port.error_output().empty());
@@ -163,7 +159,7 @@ Outcome run_statements(const Setup& setup, std::string_view input) {
   if (!outcome.exited) {
     // Every statement leaves its line, which on a shared console the
     // user's Enter has ended on the screen already.
-    FUZZ_CHECK(console.output().line_open() == (setup.prompt_owed && !setup.shared()));
+    FUZZ_CHECK(console.output().line_end_owed() == (setup.prompt_owed && !setup.shared()));
   }
 
   for (const auto& statement : outcome.targets.reals) {
@@ -259,30 +255,25 @@ class PlainReading {
   bool open_ = false;
 };
 
-// The report number of a value the scanner refused, as the reader maps it.
-int report_for(kokbul::ScanFailure failure) {
-  return kokbul::report_number(kokbul::scan_failure_report(failure));
+// The number shown for a failure, 0 for none.
+int shown_number(kokbul::ErrorNumber failure) {
+  return failure == kokbul::ErrorNumber::none ? 0 : kokbul::report_of(failure).number;
 }
 
-// The number a word gives a target, or the failure it raises.
+// The number a word gives a target, or the failure it raises: a word too
+// long for the work area is no number of the target's type.
 int integer_from_word(std::string_view word, std::int32_t& target) {
-  if (word.size() > value_capacity)
-    return kokbul::report_number(kokbul::ErrorNumber::invalid_integer);
-  const kokbul::ScannedInteger scanned = kokbul::NumberScanner::scan_integer(word);
-  if (scanned.failure == kokbul::ScanFailure::none) target = scanned.value;
-  return report_for(scanned.failure);
+  if (word.size() > value_capacity) return shown_number(kokbul::ErrorNumber::invalid_integer);
+  const kokbul::IntegerForTarget scanned = kokbul::integer_for_target(word);
+  if (scanned.failure == kokbul::ErrorNumber::none) target = scanned.value;
+  return shown_number(scanned.failure);
 }
 
-// A real target fails on a number beyond the double range, then on
-// characters left over, then on the single-precision range.
 int real_from_word(std::string_view word, float& target) {
-  if (word.size() > value_capacity) return kokbul::report_number(kokbul::ErrorNumber::invalid_real);
-  const kokbul::ScannedReal scanned = kokbul::NumberScanner::scan_real(word);
-  if (scanned.overflow) return kokbul::report_number(kokbul::ErrorNumber::real_beyond_double_range);
-  if (scanned.left_over) return kokbul::report_number(kokbul::ErrorNumber::invalid_real);
-  const kokbul::NarrowedReal narrowed = kokbul::NumberScanner::narrow_to_single(scanned.value);
-  if (narrowed.failure == kokbul::ScanFailure::none) target = narrowed.value;
-  return report_for(narrowed.failure);
+  if (word.size() > value_capacity) return shown_number(kokbul::ErrorNumber::invalid_real);
+  const kokbul::RealForTarget scanned = kokbul::real_for_target(word);
+  if (scanned.failure == kokbul::ErrorNumber::none) target = scanned.value;
+  return shown_number(scanned.failure);
 }
 
 Outcome plain_outcome(const Setup& setup, std::string_view input) {

@@ -16,7 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "conversions/compiler_switches.h"
+#include "base/compiler_switches.h"
+#include "conversions/detail/uint128.h"
 #include "conversions/number_conversions.h"
 #include "fuzz/fuzz_check.h"
 
@@ -49,7 +50,7 @@ kokbul::ScannedInteger expected_integer(std::string_view text) {
   bool radix_part = false;
   for (std::size_t i = signed_text ? 1 : 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (!radix_part && (c == 0 || c == 26)) break;
+    if (!radix_part && (c == 0 || c == kokbul::end_of_file_character)) break;
     if (c == '#') {
       if (radix_part) return {0, kokbul::ScanFailure::second_radix_mark};
       radix = value == 0 ? 16 : value;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
+
+#include "runtime/report_table.h"
 
 // One run-time error report as standard error carries it:
 //   CR LF "run-time error " letter number kind CR LF "- " message CR LF
@@ -14,6 +17,25 @@ struct ReportFrame {
   std::string_view kind;  // "READ(CON)", "WRITE(CON)" or "MATH"
   std::string_view message;
 };
+
+// Whether `number` is that of a report the console's input raises.
+inline bool is_input_report(int number) {
+  return std::any_of(kokbul::report_table.begin(), kokbul::report_table.end(),
+                     [number](const kokbul::Report& report) {
+                       return report.number == number &&
+                              report.source == kokbul::ReportSource::console_input;
+                     });
+}
+
+// Whether `number` and `message` are those of one of the arithmetic's
+// faults.
+inline bool is_fault_report(int number, std::string_view message) {
+  return std::any_of(kokbul::report_table.begin(), kokbul::report_table.end(),
+                     [number, message](const kokbul::Report& report) {
+                       return report.number == number && report.message == message &&
+                              report.source == kokbul::ReportSource::arithmetic;
+                     });
+}
 
 // The report when `error_output` is exactly one well-formed frame, else none.
 inline std::optional<ReportFrame> single_report(std::string_view error_output) {

@@ -13,7 +13,7 @@
 #include <ctime>
 #include <optional>
 
-#include "conversions/compiler_switches.h"
+#include "base/compiler_switches.h"
 #include "platform/posix_error_outcomes.h"
 #include "platform/typed_line_gathering.h"
 #include "platform/usage_switch.h"

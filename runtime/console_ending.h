@@ -23,7 +23,7 @@ class ConsoleEnding {
 
   // The ending sequence: a written record's owed line end goes out now;
   // what became of that write decides whether the run still ends well.
-  virtual WriteOutcome end_output_line() = 0;
+  virtual WriteOutcome write_owed_line_end() = 0;
 
  protected:
   ~ConsoleEnding() = default;

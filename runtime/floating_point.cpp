@@ -1,33 +1,11 @@
 #include "runtime/floating_point.h"
 
-#include <array>
 #include <cfenv>
 #include <cmath>
 
 namespace kokbul {
-namespace {
 
-struct FaultEntry {
-  FaultKind kind;
-  FaultReport report;
-};
-
-constexpr std::array<FaultEntry, 3> fault_reports = {{
-    {FaultKind::invalid, {6101, "floating-point error: invalid"}},
-    {FaultKind::divide_by_zero, {6103, "floating-point error: divide by zero"}},
-    {FaultKind::overflow, {6104, "floating-point error: overflow"}},
-}};
-
-}  // namespace
-
-FaultReport fault_report(FaultKind kind) {
-  for (const FaultEntry& entry : fault_reports) {
-    if (entry.kind == kind) return entry.report;
-  }
-  return {};
-}
-
-void install_floating_point_trap() {
+void set_floating_point_environment() {
   // The default environment is round to nearest with every fault masked and
   // no flush to zero, on x86-64 and on aarch64 alike.
   std::fesetenv(FE_DFL_ENV);

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cfloat>
-#include <string_view>
+
+#include "runtime/report_table.h"
 
 // Every result is fixed bit for bit only if each operation is rounded to its
 // own type. x87 arithmetic keeps intermediate results in 80 bits, and the
@@ -17,13 +18,18 @@ namespace kokbul {
 // results.
 enum class FaultKind { invalid, divide_by_zero, overflow };
 
-// A fault's MATH report: its number and its message.
-struct FaultReport {
-  int number;
-  std::string_view message;
-};
-
-FaultReport fault_report(FaultKind kind);
+// The MATH report of a fault.
+constexpr ErrorNumber fault_error(FaultKind kind) {
+  switch (kind) {
+    case FaultKind::invalid:
+      return ErrorNumber::invalid_operation;
+    case FaultKind::divide_by_zero:
+      return ErrorNumber::division_by_zero;
+    case FaultKind::overflow:
+      break;
+  }
+  return ErrorNumber::overflow;
+}
 
 // Where trapped faults go. The run-time writes their report and ends the
 // run; a test of a numerical routine may only record them.
@@ -42,7 +48,7 @@ class FaultHandler {
 // that end the run are caught by the checks of CheckedArithmetic, at the
 // operations that can fault, so that they behave alike on every processor
 // and at every optimisation level.
-void install_floating_point_trap();
+void set_floating_point_environment();
 
 // The two operations of the numerical routines that can fault.
 class CheckedArithmetic {

@@ -4,17 +4,17 @@
 
 #include "platform/console_port.h"
 #include "runtime/console_ending.h"
-#include "runtime/error_number.h"
 #include "runtime/floating_point.h"
+#include "runtime/report_table.h"
 #include "runtime/statement_handler.h"
 #include "runtime/statement_kind.h"
 
 namespace kokbul {
 
-// The run-time of one run: the report writer, the kind of the last console
-// statement and the ending sequence. Made once at start-up; it is where the
-// arithmetic's trapped faults and the console's failed statements are
-// reported.
+// The run-time of one run: the report writer, the kind of the console
+// statement in progress and the ending sequence. Made once at start-up; it
+// is where the arithmetic's trapped faults and the console's failed
+// statements are reported.
 class RunTime final : public FaultHandler, public StatementHandler {
  public:
   // Start-up: the floating-point settings of the whole run.
@@ -23,7 +23,6 @@ class RunTime final : public FaultHandler, public StatementHandler {
   RunTime(const RunTime&) = delete;
   RunTime& operator=(const RunTime&) = delete;
 
-  ConsolePort& port() { return port_; }
   const CheckedArithmetic& arithmetic() const { return arithmetic_; }
 
   // The console's part of reports and of the ending; until one is
@@ -33,10 +32,13 @@ class RunTime final : public FaultHandler, public StatementHandler {
     if (console_ending_ == &ending) console_ending_ = nullptr;
   }
 
-  // Console statements say what they are when they begin; the closing
-  // pause's end of input is reported with the kind of the last one.
-  void begin_statement(StatementKind kind) override { last_statement_kind_ = kind; }
-  StatementKind statement_kind() const override { return last_statement_kind_; }
+  void begin_statement(StatementKind kind) override { statement_kind_ = kind; }
+  [[noreturn]] void fail(ErrorNumber error) override;
+  void judge_write(WriteOutcome outcome) override;
+
+  // Writes the MATH report of the fault and ends the run with status 1;
+  // while the ending runs it returns after the report.
+  void on_floating_point_trap(FaultKind kind) override;
 
   // The ending sequence, run once: the owed line end to standard output,
   // then the exit with `status`. A second call (a report raised while the
@@ -45,30 +47,21 @@ class RunTime final : public FaultHandler, public StatementHandler {
   // has been written already.
   [[noreturn]] void end_program(int status);
 
-  bool ending_in_progress() const { return ending_in_progress_; }
-
-  // Report parts that outlive a single report.
-  void record_unit_name(std::string_view name) { recorded_unit_name_ = name; }
-  std::string_view recorded_unit_name() const { return recorded_unit_name_; }
-
-  // Fails the console statement in progress: writes the report for `number`
-  // and ends the program with status 1.
-  [[noreturn]] void fail_statement(ErrorNumber number, StatementKind kind) override;
-
+ private:
   // Writes one report to standard error, each part as soon as it is ready.
   // Ends the program with status 1 unless the ending sequence is running
   // already; then it returns.
-  void write_error_report(int number, std::string_view message, StatementKind kind);
+  void write_error_report(const Report& report, StatementKind kind);
+  // The statement a report from `source` names: the one in progress for an
+  // input failure, WRITE for output that was not stored, none before the
+  // console exists, MATH for a fault.
+  StatementKind kind_named_by(ReportSource source) const;
 
-  // Writes the MATH report of the fault and ends the run with status 1.
-  void on_floating_point_trap(FaultKind kind) override;
-
- private:
   ConsolePort& port_;
   CheckedArithmetic arithmetic_{*this};
   ConsoleEnding* console_ending_ = nullptr;
-  StatementKind last_statement_kind_ = StatementKind::bare;
-  std::string_view recorded_unit_name_;
+  // Until a statement begins, a failure belongs to none.
+  StatementKind statement_kind_ = StatementKind::bare;
   bool ending_in_progress_ = false;
   bool report_written_ = false;
   int chosen_status_ = 0;

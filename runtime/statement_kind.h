@@ -4,35 +4,28 @@
 
 namespace kokbul {
 
-// Which statement or facility a run-time error report is about. The values
-// are the ones the report frame is keyed by.
-enum class StatementKind : int {
-  unnamed = 0,
-  close = 1,  // also the ending sequence's closing of units
-  write = 2,  // free-form output statements
-  endfile = 3,
-  inquire = 4,
-  locking = 5,
-  open = 6,
-  read = 7,  // free-form input statements
-  rewind = 8,
-  backspace = 9,
-  eof = 10,
-  debug = 11,
-  allocate = 12,
-  deallocate = 13,
-  beginthread = 14,
-  math = 15,  // floating-point faults
-  bare = 16,  // a failure outside any statement
-};
+// Which statement a report is about: the console's input and output
+// statements, which name the console they work on, the arithmetic's MATH
+// faults, and a failure before any statement began.
+enum class StatementKind { read, write, math, bare };
 
-// Kinds 0 to 10 concern a unit: their report line goes on with the unit's
-// name. Kinds 11 to 16 end the line themselves.
 constexpr bool names_a_unit(StatementKind kind) {
-  return static_cast<int>(kind) >= 0 && static_cast<int>(kind) <= 10;
+  return kind == StatementKind::read || kind == StatementKind::write;
 }
 
-// The text that follows the number in a report's second line.
-std::string_view statement_kind_text(StatementKind kind);
+// The name the report shows after its number; a bare failure shows none.
+constexpr std::string_view statement_name(StatementKind kind) {
+  switch (kind) {
+    case StatementKind::read:
+      return "READ";
+    case StatementKind::write:
+      return "WRITE";
+    case StatementKind::math:
+      return "MATH";
+    case StatementKind::bare:
+      break;
+  }
+  return {};
+}
 
 }  // namespace kokbul

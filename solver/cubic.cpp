@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "conversions/compiler_switches.h"
+#include "base/compiler_switches.h"
 
 namespace kokbul {
 namespace {

@@ -1,20 +1,20 @@
 #!/usr/bin/env python3
-"""Fails when a source file includes a layer above its own.
+"""Fails where a layer names the operating system, or the console's parts
+see more of the run-time than their door.
 
 The program is one downward stack: conversions <- platform <- runtime <-
-console_io <- solver <- program, wired together in program/main.cpp. A file
-may include headers of its own layer and of the layers below it, never of a
-layer above; and only the platform layer may name the operating system (its
-headers or its predefined macros). The exact number conversions are the bottom layer: pure functions of
-text and numbers, with the compiler switches every layer uses, they include
-nothing else of the program.
-
-Inside the console, the readers, the writer and the pause line see the run-time
-only through its narrow door, runtime/statement_handler.h (the kind of the
-statement in progress and the one way to fail it), which the console's input
-and output owners are handed. Only the console itself (console.h and
-console.cpp), which wires its input and output to the run-time, includes more
-of the run-time.
+console_io <- solver <- program, with the compiler switches of base/ beneath
+them all, wired together in program/main.cpp. The build itself keeps the layers apart: each is a library that sees only
+its own headers and those of the layers below, so an upward include does not
+compile. What the build cannot see is checked here: only the platform layer
+may name the operating system (its headers or its predefined macros), and
+inside the console the readers, the writer and the pause line see the
+run-time only through its narrow door, runtime/statement_handler.h (the kind
+of the statement in progress and the ways to fail it), which the console's
+input and output owners are handed, and the line end every layer writes,
+runtime/line_end.h. Only the console itself (console.h and console.cpp),
+which wires its input and output to the run-time, includes more of the
+run-time.
 
     python3 tools/check_layers.py [source folder]
 """
@@ -23,13 +23,12 @@ import pathlib
 import re
 import sys
 
-LAYERS = ["conversions", "platform", "runtime", "console_io", "solver", "program"]
+LAYERS = ["base", "conversions", "platform", "runtime", "console_io", "solver", "program"]
 SYSTEM_HEADERS = re.compile(
     r"#\s*include\s*<(unistd|fcntl|poll|spawn|signal|windows|emscripten[^>]*|sys/[^>]+)\.h>")
 SYSTEM_MACROS = re.compile(r"\b(_WIN32|_WIN64|__EMSCRIPTEN__|__linux__|__APPLE__|__unix__)\b")
-PROJECT_INCLUDE = re.compile(r'#\s*include\s*"([a-z_]+)/[^"]+"')
 RUNTIME_INCLUDE = re.compile(r'#\s*include\s*"(runtime/[^"]+)"')
-STATEMENT_DOOR = "runtime/statement_handler.h"
+STATEMENT_DOOR = {"runtime/statement_handler.h", "runtime/line_end.h"}
 CONSOLE_WIRING = {"console_io/console.h", "console_io/console.cpp"}
 
 
@@ -40,16 +39,12 @@ def layer_of(path, root):
 
 def faults_in(path, root):
     layer = layer_of(path, root)
-    rank = LAYERS.index(layer)
     for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
-        included = PROJECT_INCLUDE.search(line)
-        if included and included.group(1) in LAYERS and LAYERS.index(included.group(1)) > rank:
-            yield f"{path.relative_to(root)}:{number}: {layer} includes {included.group(1)}: {line.strip()}"
         runtime_header = RUNTIME_INCLUDE.search(line)
-        if (layer == "console_io" and runtime_header and runtime_header.group(1) != STATEMENT_DOOR
+        if (layer == "console_io" and runtime_header and runtime_header.group(1) not in STATEMENT_DOOR
                 and path.relative_to(root).as_posix() not in CONSOLE_WIRING):
             yield (f"{path.relative_to(root)}:{number}: console_io sees the run-time beyond "
-                   f"{STATEMENT_DOOR}: {line.strip()}")
+                   f"its door: {line.strip()}")
         if layer != "platform" and (SYSTEM_HEADERS.search(line) or SYSTEM_MACROS.search(line)):
             yield f"{path.relative_to(root)}:{number}: {layer} names the operating system: {line.strip()}"
 
@@ -61,7 +56,7 @@ def main():
     faults = [fault for path in sources for fault in faults_in(path, root)]
     for fault in faults:
         print(fault)
-    print(f"{len(sources)} files in {len(LAYERS)} layers, {len(faults)} upward or system includes")
+    print(f"{len(sources)} files in {len(LAYERS)} layers, {len(faults)} faults")
     return 1 if faults else 0
 
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <bit>
 
-#include "conversions/compiler_switches.h"
+#include "conversions/detail/uint128.h"
 
 namespace kokbul::detail {
 namespace {

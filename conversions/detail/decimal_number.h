@@ -8,8 +8,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "conversions/compiler_switches.h"
+#include "base/compiler_switches.h"
 #include "conversions/detail/extended_float.h"
+#include "conversions/detail/uint128.h"
 #include "conversions/detail/wide_arithmetic.h"
 
 namespace kokbul::detail {

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "conversions/compiler_switches.h"
 #include "conversions/detail/extended_float.h"
 #include "conversions/detail/power_of_ten_tables.h"
+#include "conversions/detail/uint128.h"
 
 namespace kokbul::detail {
 

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "conversions/compiler_switches.h"
+#include "base/compiler_switches.h"
 #include "conversions/detail/extended_float.h"
+#include "conversions/detail/uint128.h"
 
 namespace kokbul::detail {
 

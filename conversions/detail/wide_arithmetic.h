@@ -2,7 +2,7 @@
 
 // Plain C++ for what the number conversions need beyond the C++20 standard
 // library: an unsigned 128-bit integer, for compilers without one of their
-// own (conversions/compiler_switches.h picks it or the built-in type), and a
+// own (conversions/detail/uint128.h picks it or the built-in type), and a
 // 64-bit byte swap.
 
 #include <bit>

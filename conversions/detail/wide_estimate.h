@@ -5,8 +5,9 @@
 #include <limits>
 #include <optional>
 
-#include "conversions/compiler_switches.h"
+#include "base/compiler_switches.h"
 #include "conversions/detail/extended_to_double.h"
+#include "conversions/detail/uint128.h"
 #include "conversions/detail/wide_powers_of_ten.h"
 
 namespace kokbul::detail {

@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "conversions/compiler_switches.h"
+#include "base/compiler_switches.h"
 #include "conversions/detail/decimal_digits.h"
 #include "conversions/number_conversions.h"
 #include "tests/exhaustive/reference_conversion.h"

@@ -3,8 +3,9 @@ every report the program can write, with the program's own message.
 
     test_manual_pages.py --source-dir DIR [--groff PATH] [--mandoc PATH]
 
-The report numbers and messages are read from the program's sources, so that
-a new or reworded message fails here until the pages follow it.
+The report numbers and messages are read from the program's one table of
+reports, so that a new or reworded message fails here until the pages follow
+it.
 """
 
 import argparse
@@ -17,14 +18,10 @@ from pathlib import Path
 
 TOOL_SECONDS = 30
 
-# Every four-digit report number, as the sources spell it.
-REPORT_NUMBER = re.compile(r"(?<![0-9])6[0-9]{3}(?![0-9])")
-STRING_LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
-NAMED_NUMBER = re.compile(r"\b(\w+)\s*=\s*(6[0-9]{3})\b")
-# A table row that names its error, then gives its message.
-NAMED_MESSAGE = re.compile(r'ErrorNumber::(\w+)\s*,\s*"((?:[^"\\\n]|\\.)*)"')
-# A table row that gives a number and its message on one line.
-NUMBERED_MESSAGE = re.compile(r'(?<![0-9])(6[0-9]{3})(?![0-9])\D*?"((?:[^"\\\n]|\\.)*)"')
+REPORT_TABLE = "runtime/report_table.h"
+# A row of the table: its name, what raises it, its number and its message.
+REPORT_ROW = re.compile(
+    r'\{ErrorNumber::\w+,\s*ReportSource::(\w+),\s*(6[0-9]{3}),\s*"((?:[^"\\\n]|\\.)*)"\}')
 ENTRY_NUMBER = re.compile(r"^\.BR? ([FM])(6[0-9]{3})\b")
 FONT_CHANGE = re.compile(r"\\f[BIRP]")
 # The zero-width break and the escapes these pages use, as plain text.
@@ -49,36 +46,12 @@ def source(relative):
     return Path(_options.source_dir, relative)
 
 
-def console_sources():
-    """The files that number and word the console errors."""
-    runtime = source("runtime")
-    return sorted(list(runtime.glob("error_messages.*")) + list(runtime.glob("error_number*.h")))
-
-
-def report_numbers(paths):
-    return {int(number) for path in paths for number in REPORT_NUMBER.findall(path.read_text())}
-
-
-def console_messages():
-    """The message texts of the console errors, each with its number where
-    the table shows which: {message: number or None}. Every string literal of
-    the table that is not an include is a message."""
-    numbering = "\n".join(path.read_text() for path in console_sources())
-    numbers = {name: int(number) for name, number in NAMED_NUMBER.findall(numbering)}
-    table = "\n".join(path.read_text() for path in source("runtime").glob("error_messages.*"))
-    named = {message: numbers.get(name) for name, message in NAMED_MESSAGE.findall(table)}
-    numbered = {message: int(number) for number, message in NUMBERED_MESSAGE.findall(table)}
-    messages = {}
-    for message in STRING_LITERAL.findall(table):
-        if message and not message.endswith(".h"):
-            messages[message] = named.get(message) or numbered.get(message)
-    return messages
-
-
-def fault_messages():
-    """{message: number} of the floating-point reports."""
-    text = source("runtime/floating_point.cpp").read_text()
-    return {message: int(number) for number, message in NUMBERED_MESSAGE.findall(text)}
+def report_rows():
+    """(letter, number, message) of every row of the table of reports: M for
+    the arithmetic's faults, F for every other."""
+    text = source(REPORT_TABLE).read_text()
+    return [("M" if raised_by == "arithmetic" else "F", int(number), message)
+            for raised_by, number, message in REPORT_ROW.findall(text)]
 
 
 def plain_text(roff_lines):
@@ -146,41 +119,27 @@ class Rendering(unittest.TestCase):
 
 class Diagnostics(unittest.TestCase):
     def setUp(self):
-        self.console = report_numbers(console_sources())
-        self.arithmetic = report_numbers([source("runtime/floating_point.cpp")])
-        self.messages = console_messages()
-        self.faults = fault_messages()
+        self.rows = report_rows()
 
-    def test_sources_yield_the_reports(self):
+    def test_the_table_yields_the_reports(self):
         # A parser that finds nothing would let every page pass.
-        self.assertGreaterEqual(len(self.console), 10)
-        self.assertGreaterEqual(len(self.arithmetic), 1)
-        self.assertGreaterEqual(len(self.messages), len(self.console))
+        self.assertGreaterEqual(sum(letter == "F" for letter, _, _ in self.rows), 10)
+        self.assertGreaterEqual(sum(letter == "M" for letter, _, _ in self.rows), 1)
+        rows = source(REPORT_TABLE).read_text().count("{ErrorNumber::")
+        self.assertEqual(len(self.rows), rows)
 
     def test_every_report_is_listed_with_its_message(self):
         for page in PAGES:
             entries = diagnostics_entries(page)
-            for number in sorted(self.console):
-                with self.subTest(page=page.path, report=f"F{number}"):
-                    self.assertIn(("F", number), entries)
-            for number in sorted(self.arithmetic):
-                with self.subTest(page=page.path, report=f"M{number}"):
-                    self.assertIn(("M", number), entries)
-            for message, number in sorted(self.messages.items()):
-                with self.subTest(page=page.path, message=message):
-                    if number is None:  # a table whose rows do not say
-                        self.assertTrue(any(text.startswith(message) for text in entries.values()))
-                    else:
-                        self.assertTrue(entries.get(("F", number), "").startswith(message))
-            for message, number in sorted(self.faults.items()):
-                with self.subTest(page=page.path, message=message):
-                    self.assertTrue(entries.get(("M", number), "").startswith(message))
+            for letter, number, message in self.rows:
+                with self.subTest(page=page.path, report=f"{letter}{number}"):
+                    self.assertTrue(entries.get((letter, number), "").startswith(message))
 
-    def test_no_console_report_is_listed_that_the_program_lacks(self):
+    def test_no_report_is_listed_that_the_program_lacks(self):
+        reports = {(letter, number) for letter, number, _ in self.rows}
         for page in PAGES:
-            listed = {number for letter, number in diagnostics_entries(page) if letter == "F"}
             with self.subTest(page.path):
-                self.assertEqual(listed - self.console, set())
+                self.assertEqual(set(diagnostics_entries(page)) - reports, set())
 
 
 class Options(unittest.TestCase):

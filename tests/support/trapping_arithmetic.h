@@ -34,7 +34,7 @@ std::string math_report_of(Body body) {
   try {
     body();
   } catch (const TrappedFault& fault) {
-    const FaultReport report = fault_report(fault.kind);
+    const Report& report = report_of(fault_error(fault.kind));
     return "M" + std::to_string(report.number) + ": MATH\r\n- " + std::string(report.message);
   }
   return {};

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/error_messages.h"
 #include "tests/support/console_in_memory.h"
 #include "tests/support/exit_status.h"
+#include "tests/support/report_message.h"
 
 namespace kokbul {
 namespace {
@@ -18,7 +18,7 @@ constexpr char end_of_file = 26;
 
 std::string report(int number, const char* statement) {
   return "\r\nrun-time error F" + std::to_string(number) + ": " + statement + "(CON)\r\n- " +
-         std::string(error_message(static_cast<ErrorNumber>(number))) + "\r\n";
+         std::string(testing::console_report_message(number)) + "\r\n";
 }
 
 // A console whose input is a terminal (one typed line per read) or
@@ -311,10 +311,10 @@ TEST(InputRecords, FinishingATerminalLineDropsTheRestOfTheRecordAndTheOwedLineEn
   terminal.port.script_read("1 2 3\n");
   terminal.port.script_read("4\n");
   terminal.memory.write_record("prompt");
-  ASSERT_TRUE(terminal.memory.console.output().line_open());
+  ASSERT_TRUE(terminal.memory.console.output().line_end_owed());
   EXPECT_EQ(terminal.input().next(), '1');
   terminal.input().finish_line();
-  EXPECT_FALSE(terminal.memory.console.output().line_open());
+  EXPECT_FALSE(terminal.memory.console.output().line_end_owed());
   EXPECT_EQ(terminal.input().next(), '4');
 }
 
@@ -368,7 +368,7 @@ TEST(InputRecords, UnsharedInputLeavesTheOwedLineEndAlone) {
   memory.console.input().begin_statement();
   memory.console.input().next();
   memory.console.input().finish_line();
-  EXPECT_TRUE(memory.console.output().line_open());
+  EXPECT_TRUE(memory.console.output().line_end_owed());
   EXPECT_EQ(port.output_writes(), std::vector<std::string>{"prompt"});
 }
 
@@ -379,9 +379,8 @@ TEST(InputRecords, SharedInputEndsThePromptLineWhenAStatementBegins) {
   memory.console.input().begin_statement();
   EXPECT_EQ(memory.port.output_writes(), (std::vector<std::string>{"prompt", "\r\n"}));
   // Still owed, until the typed line is finished.
-  EXPECT_TRUE(memory.console.output().line_open());
+  EXPECT_TRUE(memory.console.output().line_end_owed());
   EXPECT_EQ(memory.console.input().next(), '1');
-  EXPECT_EQ(memory.run_time.statement_kind(), StatementKind::read);
 }
 
 }  // namespace

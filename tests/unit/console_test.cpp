@@ -25,7 +25,7 @@ TEST(Console, OneUnitIsSharedExactlyWhenBothEndsAreCharacterDevices) {
     Console& console = memory.console;
     EXPECT_EQ(console.shared(), sharing.shared);
     EXPECT_EQ(console.input().terminal(), sharing.input_is_device);
-    EXPECT_FALSE(console.output().line_open());
+    EXPECT_FALSE(console.output().line_end_owed());
     // Nothing is read before the first byte is asked for.
     EXPECT_TRUE(memory.port.read_capacities().empty());
   }
@@ -41,7 +41,7 @@ TEST(Console, OnlyASharedConsoleGivesUpTheOwedLineEndAtTheEndOfATypedLine) {
     memory.console.input().begin_statement();
     EXPECT_EQ(memory.console.input().next(), '7');
     memory.console.input().finish_line();
-    EXPECT_EQ(memory.console.output().line_open(), !output_is_device);
+    EXPECT_EQ(memory.console.output().line_end_owed(), !output_is_device);
   }
 }
 
@@ -54,7 +54,7 @@ TEST(Console, OwedLineEndIsWrittenOnlyWhenOwedAndLeavesTheFlagSet) {
   output.write_owed_line_end();
   output.write_owed_line_end();
   EXPECT_EQ(memory.port.output(), "x\r\n\r\n");
-  EXPECT_TRUE(output.line_open());
+  EXPECT_TRUE(output.line_end_owed());
 }
 
 constexpr const char* device_full_report =

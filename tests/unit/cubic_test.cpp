@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "conversions/compiler_switches.h"
+#include "base/compiler_switches.h"
 #include "solver/quadratic.h"
 #include "tests/support/trapping_arithmetic.h"
 
@@ -121,10 +121,11 @@ TEST(FindCubicRoot, CyclingAndStallingIterationsFallBackToARealRoot) {
     const char* what;
     float a, b, c, d;
     double exact_root;
+    float f;  // the cubic at the single nearest to the root
   };
   const Case cases[] = {
-      {"x goes 1, 0, 1, 0, ...", 1, 0, -2, 2, -1.7692923542386314},
-      {"settles beside the cube root of 100", 1, 0, 0, -100, 4.6415888336127789},
+      {"x goes 1, 0, 1, 0, ...", 1, 0, -2, 2, -1.7692923542386314, -0x1.5e93p-29F},
+      {"settles beside the cube root of 100", 1, 0, 0, -100, 4.6415888336127789, -0x1.3c049ep-17F},
   };
   for (const Case& q : cases) {
     SCOPED_TRACE(q.what);
@@ -132,9 +133,7 @@ TEST(FindCubicRoot, CyclingAndStallingIterationsFallBackToARealRoot) {
     const float root = find_cubic_root(arithmetic, q.a, q.b, q.c, q.d, work);
     EXPECT_EQ(bits(root), bits(static_cast<float>(q.exact_root)));
     EXPECT_EQ(bits(work.newton_x), bits(root));
-    const double x = root;
-    EXPECT_EQ(work.newton_f,
-              static_cast<float>((((x * (x * x)) * q.a + q.c * x) + q.b * (x * x)) + q.d));
+    EXPECT_EQ(bits(work.newton_f), bits(q.f));
   }
 }
 
@@ -158,17 +157,18 @@ TEST(FindCubicRoot, CycleEntryAfterATail) {
   struct Case {
     float b, c, d;
     float entry;
+    float f, df;  // there, both exact
   };
   const Case cases[] = {
-      {1, 1, 1, 0.0F},              // 1, then 0, -1, 0, -1, ...
-      {2, 5, 5, -1.838134765625F},  // 345 points, then a cycle of 31
+      {1, 1, 1, 0.0F, 1.0F, 1.0F},  // 1, then 0, -1, 0, -1, ...
+      // 345 points, then a cycle of 31; the entry is -7529/4096.
+      {2, 5, 5, -1.838134765625F, 2.566804885864258F, -2.3525390625F},
   };
   for (const Case& q : cases) {
     NewtonWork work;
     EXPECT_EQ(find_cubic_root(arithmetic, 0.0F, q.b, q.c, q.d, work), q.entry);
-    const double x = q.entry;
-    EXPECT_EQ(work.newton_f, static_cast<float>((q.c * x + q.b * (x * x)) + q.d));
-    EXPECT_EQ(work.newton_df, static_cast<float>((q.b * x) * 2.0 + q.c));
+    EXPECT_EQ(work.newton_f, q.f);
+    EXPECT_EQ(work.newton_df, q.df);
   }
 }
 

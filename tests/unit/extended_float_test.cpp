@@ -8,8 +8,9 @@
 #include <random>
 #include <vector>
 
-#include "conversions/compiler_switches.h"
+#include "base/compiler_switches.h"
 #include "conversions/detail/extended_to_double.h"
+#include "conversions/detail/uint128.h"
 
 namespace kokbul {
 namespace {

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "conversions/compiler_switches.h"
-#include "runtime/error_messages.h"
+#include "base/compiler_switches.h"
 #include "tests/support/console_in_memory.h"
+#include "tests/support/exit_status.h"
+#include "tests/support/report_message.h"
 
 namespace kokbul {
 namespace {
@@ -25,7 +26,7 @@ constexpr int no_failure = 0;
 
 std::string read_report(int number) {
   return "\r\nrun-time error F" + std::to_string(number) + ": READ(CON)\r\n- " +
-         std::string(error_message(static_cast<ErrorNumber>(number))) + "\r\n";
+         std::string(testing::console_report_message(number)) + "\r\n";
 }
 
 // How the lines reach the program: typed at a terminal shared with output
@@ -495,7 +496,7 @@ TEST_F(ListReaderConsole, SharedTerminalEndsThePromptLineAndGivesUpTheOwedLineEn
     run.port().script_read(typed);
     run.write_record(prompt);
     EXPECT_EQ(run.read_integer()[0], 2);
-    EXPECT_FALSE(run.console().output().line_open());
+    EXPECT_FALSE(run.console().output().line_end_owed());
     run.write_record("x degeri=");
     EXPECT_EQ(run.port().output_writes(), (std::vector<std::string>{prompt, "\r\n", "x degeri="}));
   }
@@ -520,7 +521,7 @@ TEST_F(ListReaderConsole, UnsharedInputNeverWrites) {
     run.write_record(prompt);
     EXPECT_EQ(run.read_integer()[0], 2);
     EXPECT_EQ(run.port().output_writes(), (std::vector<std::string>{prompt}));
-    EXPECT_TRUE(run.console().output().line_open());
+    EXPECT_TRUE(run.console().output().line_end_owed());
     run.write_record("x degeri=");
     EXPECT_EQ(run.port().output(), std::string(prompt) + "\r\nx degeri=");
   }
@@ -575,7 +576,9 @@ TEST_F(ListReaderConsole, StatementIsRecordedAsAnInputStatement) {
   run.port().script_read("1\n");
   run.write_record(prompt);
   run.read_integer();
-  EXPECT_EQ(run.run_time().statement_kind(), StatementKind::read);
+  // A failure after it, before any other statement begins, names it.
+  EXPECT_EQ(testing::exit_status_of([&] { run.console().input().next(); }), 1);
+  EXPECT_EQ(run.port().error_output(), read_report(6501));
 }
 
 }  // namespace

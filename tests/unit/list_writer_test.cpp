@@ -94,7 +94,7 @@ TEST_F(ListWriterRecords, RecordsAsTheScreenShowsThem) {
     // Every record but the very first has the previous one's line end in front.
     const std::string owed = before == 0 ? "" : "\r\n";
     EXPECT_EQ(port_.output().substr(before), owed + record.shown);
-    EXPECT_TRUE(memory_.console.output().line_open());
+    EXPECT_TRUE(memory_.console.output().line_end_owed());
   }
 }
 
@@ -165,7 +165,7 @@ TEST(ListWriterFailure, OtherFailuresAreIgnoredAndTheStatementGoesOn) {
   writer.write_text(text_of(100));
   writer.end_statement();
   EXPECT_EQ(port.output_writes().size(), 3U);
-  EXPECT_TRUE(memory.console.output().line_open());
+  EXPECT_TRUE(memory.console.output().line_end_owed());
   EXPECT_EQ(port.error_output(), "");
 }
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "conversions/compiler_switches.h"
+#include "base/compiler_switches.h"
 
 namespace kokbul {
 namespace {

@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "conversions/compiler_switches.h"
+#include "base/compiler_switches.h"
 #include "tests/support/trapping_arithmetic.h"
 
 namespace kokbul {

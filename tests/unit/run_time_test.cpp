@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,10 +18,11 @@ namespace {
 using testing::ConsoleInMemory;
 using testing::exit_status_of;
 
+// A failure raised through the door, after `begun` (if any) began.
 struct ReportCase {
   const char* name;
-  int number;
-  StatementKind kind;
+  std::optional<StatementKind> begun;
+  ErrorNumber error;
   std::string expected;
 };
 
@@ -30,10 +33,8 @@ class ReportFrame : public ::testing::TestWithParam<ReportCase> {};
 TEST_P(ReportFrame, IsWrittenToStandardErrorAndEndsWithStatusOne) {
   const ReportCase& report = GetParam();
   ConsoleInMemory memory(false, false);
-  EXPECT_EQ(exit_status_of([&] {
-              memory.run_time.fail_statement(static_cast<ErrorNumber>(report.number), report.kind);
-            }),
-            1);
+  if (report.begun) memory.run_time.begin_statement(*report.begun);
+  EXPECT_EQ(exit_status_of([&] { memory.run_time.fail(report.error); }), 1);
   EXPECT_EQ(memory.port.error_output(), report.expected);
   EXPECT_EQ(memory.port.output(), "");
 }
@@ -41,57 +42,36 @@ TEST_P(ReportFrame, IsWrittenToStandardErrorAndEndsWithStatusOne) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ReportFrame,
     ::testing::Values(
-        ReportCase{"Read", 6101, StatementKind::read,
+        ReportCase{"Read", StatementKind::read, ErrorNumber::invalid_integer,
                    "\r\nrun-time error F6101: READ(CON)\r\n"
                    "- not a valid integer: expected digits with an optional sign\r\n"},
-        ReportCase{"Write", 6422, StatementKind::write,
+        // An input failure names the statement in progress, whichever it is:
+        // the closing pause reads after an output statement.
+        ReportCase{"InputAfterWrite", StatementKind::write, ErrorNumber::end_of_input,
+                   "\r\nrun-time error F6501: WRITE(CON)\r\n"
+                   "- end of input: more input was expected\r\n"},
+        // Output that could not be stored is a WRITE wherever it was written.
+        ReportCase{"OutputDuringRead", StatementKind::read, ErrorNumber::device_full,
                    "\r\nrun-time error F6422: WRITE(CON)\r\n"
                    "- output not stored: device full or file size limit reached\r\n"},
-        ReportCase{"Bare", 6700, StatementKind::bare,
-                   "\r\nrun-time error F6700\r\n- not enough memory to start the console\r\n"},
-        // An unknown number has no message: the unit line closes at once.
-        ReportCase{"EmptyMessage", 6999, StatementKind::read,
-                   "\r\nrun-time error F6999: READ(CON)\r\n\r\n"},
-        // OPEN records no unit name, so none has been recorded yet.
-        ReportCase{"OpenNamesNoUnit", 6501, StatementKind::open,
-                   "\r\nrun-time error F6501: OPEN()\r\n"
-                   "- end of input: more input was expected\r\n"},
-        ReportCase{"Unnamed", 6501, StatementKind::unnamed,
-                   "\r\nrun-time error F6501: (CON)\r\n"
-                   "- end of input: more input was expected\r\n"},
-        ReportCase{"Debug", 6501, StatementKind::debug,
-                   "\r\nrun-time error F6501: $DEBUG\r\n"
-                   "- end of input: more input was expected\r\n"},
-        ReportCase{"Allocate", 6501, StatementKind::allocate,
-                   "\r\nrun-time error F6501: ALLOCATE\r\n"
-                   "- end of input: more input was expected\r\n"},
-        ReportCase{"Deallocate", 6501, StatementKind::deallocate,
-                   "\r\nrun-time error F6501: DEALLOCATE\r\n"
-                   "- end of input: more input was expected\r\n"},
-        ReportCase{"Beginthread", 6501, StatementKind::beginthread,
-                   "\r\nrun-time error F6501: BEGINTHREAD\r\n"
-                   "- end of input: more input was expected\r\n"}),
+        // Before any statement a failure belongs to none, and names no
+        // console though one is there.
+        ReportCase{"InputBeforeAnyStatement", std::nullopt, ErrorNumber::invalid_real,
+                   "\r\nrun-time error F6103\r\n"
+                   "- not a valid real number: expected digits with an optional point and "
+                   "exponent\r\n"},
+        ReportCase{"StartUp", StatementKind::read, ErrorNumber::no_memory_for_console,
+                   "\r\nrun-time error F6700\r\n- not enough memory to start the console\r\n"}),
     [](const ::testing::TestParamInfo<ReportCase>& report) { return report.param.name; });
 
-TEST(ReportFrame, EmptyMessageOfAKindThatEndsItsOwnLine) {
+TEST(ReportFrame, WritesThatCountAsWrittenReportNothing) {
   ConsoleInMemory memory(false, false);
-  EXPECT_EQ(
-      exit_status_of([&] { memory.run_time.write_error_report(6101, "", StatementKind::math); }),
-      1);
-  EXPECT_EQ(memory.port.error_output(), "\r\nrun-time error M6101: MATH\r\n- \r\n");
-}
-
-TEST(ReportFrame, KindsEndingTheirOwnLineNeverShowARecordedUnit) {
-  ConsoleInMemory memory(false, false);
-  memory.run_time.record_unit_name(console_unit_name);
-  EXPECT_EQ(exit_status_of([&] {
-              memory.run_time.fail_statement(ErrorNumber::invalid_real, StatementKind::bare);
-            }),
-            1);
+  memory.run_time.judge_write(WriteOutcome::written);
+  memory.run_time.judge_write(WriteOutcome::ignored_failure);
+  EXPECT_EQ(exit_status_of([&] { memory.run_time.judge_write(WriteOutcome::access_denied); }), 1);
   EXPECT_EQ(memory.port.error_output(),
-            "\r\nrun-time error F6103\r\n"
-            "- not a valid real number: expected digits with an "
-            "optional point and exponent\r\n");
+            "\r\nrun-time error F6421: WRITE(CON)\r\n"
+            "- output refused: access denied or the file is locked\r\n");
 }
 
 struct FaultCase {
@@ -107,6 +87,8 @@ TEST(FloatingPointFault, DivisionEndsTheRunWithItsMathReport) {
   };
   for (const FaultCase& fault : cases) {
     ConsoleInMemory memory(false, false);
+    // A statement in progress does not change what a fault names.
+    memory.run_time.begin_statement(StatementKind::read);
     EXPECT_EQ(exit_status_of([&] {
                 memory.run_time.arithmetic().checked_quotient(fault.dividend, fault.divisor);
               }),
@@ -143,10 +125,8 @@ TEST(EndingSequence, WritesTheOwedLineEndToStandardOutput) {
 TEST(EndingSequence, ReportAfterAnErrorKeepsTheOwedLineEndAfterIt) {
   ConsoleInMemory memory(false, false);
   memory.write_record("x");
-  EXPECT_EQ(exit_status_of([&] {
-              memory.run_time.fail_statement(ErrorNumber::end_of_input, StatementKind::read);
-            }),
-            1);
+  memory.run_time.begin_statement(StatementKind::read);
+  EXPECT_EQ(exit_status_of([&] { memory.run_time.fail(ErrorNumber::end_of_input); }), 1);
   EXPECT_EQ(memory.port.output(), "x\r\n");
   EXPECT_EQ(memory.port.error_output(),
             "\r\nrun-time error F6501: READ(CON)\r\n"
@@ -164,8 +144,7 @@ TEST(EndingSequence, LeavesTheUnusedInputForItsNextReader) {
     input.begin_statement();
     EXPECT_EQ(input.next(), '1');
     EXPECT_EQ(exit_status_of([&] {
-                if (fails)
-                  memory.run_time.fail_statement(ErrorNumber::read_failed, StatementKind::read);
+                if (fails) memory.run_time.fail(ErrorNumber::read_failed);
                 memory.run_time.end_program(0);
               }),
               fails ? 1 : 0);
@@ -178,18 +157,30 @@ TEST(EndingSequence, ReportDuringTheEndingIsWrittenButNeitherEndsAgainNorChanges
   RunTime& run_time = memory.run_time;
   memory.write_record("x");
   EXPECT_EQ(exit_status_of([&] { run_time.end_program(0); }), 0);
-  ASSERT_TRUE(run_time.ending_in_progress());
-  run_time.write_error_report(6104, "floating-point error: overflow",
-                              StatementKind::math);  // returns
+  // A fault while the ending runs is reported, and the faulting operation
+  // goes on with its default result.
+  EXPECT_EQ(exit_status_of([&] { run_time.arithmetic().store_single(1.0E38 / 1.0E-10); }),
+            std::nullopt);
   // The failing ending step is given up, with the status chosen first.
-  EXPECT_EQ(exit_status_of(
-                [&] { run_time.fail_statement(ErrorNumber::device_full, StatementKind::write); }),
-            0);
+  EXPECT_EQ(exit_status_of([&] { run_time.judge_write(WriteOutcome::device_full); }), 0);
   EXPECT_EQ(memory.port.output(), "x\r\n");  // one line end only
   EXPECT_EQ(memory.port.error_output(),
             "\r\nrun-time error M6104: MATH\r\n- floating-point error: overflow\r\n"
             "\r\nrun-time error F6422: WRITE(CON)\r\n"
             "- output not stored: device full or file size limit reached\r\n");
+}
+
+TEST(ReportTable, EveryReportHasItsOwnLetterAndNumber) {
+  for (const Report& report : report_table) {
+    const auto same_code = [&report](const Report& other) {
+      return other.number == report.number && (other.source == ReportSource::arithmetic) ==
+                                                  (report.source == ReportSource::arithmetic);
+    };
+    EXPECT_EQ(std::count_if(report_table.begin(), report_table.end(), same_code), 1)
+        << report.number;
+    EXPECT_GE(report.number, 6000);
+    EXPECT_LE(report.number, 6999);
+  }
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "conversions/compiler_switches.h"
+#include "base/compiler_switches.h"
 #include "conversions/number_conversions.h"
 #include "tests/support/big_integer.h"
 

@@ -5,9 +5,10 @@
 #include <optional>
 #include <random>
 
-#include "conversions/compiler_switches.h"
+#include "base/compiler_switches.h"
 #include "conversions/detail/extended_scaling.h"
 #include "conversions/detail/extended_to_double.h"
+#include "conversions/detail/uint128.h"
 #include "conversions/detail/wide_estimate.h"
 
 namespace kokbul {
