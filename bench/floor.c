@@ -6,13 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-enum step_kind { ignore_signal, test_device, read_input, write_bytes, finish };
+enum step_kind { ignore_signal, test_device, move_input_back, read_input, write_bytes, finish };
 
 struct step {
   enum step_kind kind;
   int descriptor; /* for `ignore_signal`: the signal; for `finish`: the exit status */
   const char* bytes;
-  unsigned long length; /* for `read_input`: the capacity asked for */
+  unsigned long length; /* for `read_input`: the capacity asked for; for
+                           `move_input_back`: how many bytes back */
 };
 
 #include "floor_steps.h"
@@ -31,6 +32,9 @@ int main(void) {
         fstat(step->descriptor, &status);
         break;
       }
+      case move_input_back:
+        lseek(step->descriptor, -(off_t)step->length, SEEK_CUR);
+        break;
       case read_input:
         if (read(step->descriptor, input, step->length) < 0) _exit(2);
         break;

@@ -94,6 +94,14 @@ class TestDevice:
 
 
 @dataclasses.dataclass(frozen=True)
+class MoveInput:
+    """Standard input moved back over bytes the program did not use."""
+    descriptor: int
+    back: int
+    result: str
+
+
+@dataclasses.dataclass(frozen=True)
 class Read:
     descriptor: int
     size: int  # the capacity asked for
@@ -182,6 +190,11 @@ def console_call(name, arguments, result):
         return record(int(descriptor), size, decode(strings[0]), result)
     if name in ("fstat", "newfstatat", "statx") and descriptor in CONSOLE_DESCRIPTORS:
         return TestDevice(int(descriptor), result)
+    if name == "lseek" and descriptor in CONSOLE_DESCRIPTORS:
+        offset, whence = (part.strip() for part in arguments.split(",")[1:3])
+        if whence != "SEEK_CUR" or int(offset) > 0:
+            raise Mismatch(f"unexpected lseek({arguments})")
+        return MoveInput(int(descriptor), -int(offset), result)
     if name == "rt_sigaction":
         signal_name = arguments.split(",", 1)[0]
         if signal_name not in IGNORED_SIGNALS or "sa_handler=SIG_IGN" not in arguments:
@@ -231,6 +244,8 @@ def floor_steps(console):
             lines.append(f"  {{ignore_signal, {call.signal}, 0, 0}},")
         elif isinstance(call, TestDevice):
             lines.append(f"  {{test_device, {call.descriptor}, 0, 0}},")
+        elif isinstance(call, MoveInput):
+            lines.append(f"  {{move_input_back, {call.descriptor}, 0, {call.back}}},")
         elif isinstance(call, Read):
             if call.size > FLOOR_INPUT_BYTES:
                 raise Mismatch(f"a read of {call.size} bytes is more than the floor's buffer")

@@ -32,6 +32,10 @@ void Console::drop_typed_input() {
 
 void Console::run_pause_line() {
   const PauseLine line = read_pause_line(input_);
+  // The command may read the rest of a redirected file itself.
+  input_.give_back_unread_input();
+  // Without an interpreter no line runs, so there is none to refuse.
+  if (!port_.has_command_interpreter()) return;
   if (line.refusal() != PauseLine::Refusal::none) {
     const std::string_view notice = line.refusal_notice();
     port_.write_error(notice.data(), notice.size());

@@ -34,12 +34,15 @@ class Console final : public ConsoleEnding {
   // Waits for the closing pause's line and runs it as a command when it
   // holds two or more characters after trailing blanks and tabs are
   // removed. A line that could not be kept whole is not run: one line on
-  // standard error says why.
+  // standard error says why. What the line left of a redirected file is
+  // the command's to read. Where there is no command interpreter, the line
+  // is read and nothing more.
   void run_pause_line();
 
   std::string_view unit_name() const override { return console_unit_name; }
   // On a shared console the rest of the typed line is dropped.
   void drop_typed_input() override;
+  void leave_unread_input() override { input_.give_back_unread_input(); }
   WriteOutcome write_owed_line_end() override { return output_.write_owed_line_end_unchecked(); }
 
  private:

@@ -59,15 +59,17 @@ void ConsoleInput::begin_statement() {
 // gathering by ending or failing is held for the next record.
 //
 // A full record that did not end its line leaves it open: when the input
-// then ends, that end is the line's end, given as a record of the line feed
-// alone, and the end of input is held for the record after it.
+// then ends, or a read fails, that is the line's end, given as a record of
+// the line feed alone, and the end or the failure is held for the record
+// after it. The line's last value is then read as in any shorter line.
 ReadOutcome ConsoleInput::read_record_bytes() {
+  input_bytes_ = 0;
   if (held_read_) return *std::exchange(held_read_, std::nullopt);
   char* record = record_.data();
   const ReadOutcome first = port_.read_input(record, record_.size());
   if (terminal_) return first;
-  if (first.ends_input() && std::exchange(record_line_open_, false)) {
-    held_read_ = ReadOutcome{};
+  if (first.count == 0 && std::exchange(record_line_open_, false)) {
+    held_read_ = first;
     record[0] = line_feed;
     return {1, false};
   }
@@ -81,13 +83,20 @@ ReadOutcome ConsoleInput::read_record_bytes() {
     count += more.count;
   }
   record_line_open_ = count == record_.size() && record[count - 1] != line_feed;
+  input_bytes_ = static_cast<std::int32_t>(count);
   return {count, first.failed};
 }
 
 char ConsoleInput::read_record() {
+  const std::optional<char> first = read_record_unless_it_fails();
+  if (!first) fail(ErrorNumber::read_failed);
+  return *first;
+}
+
+std::optional<char> ConsoleInput::read_record_unless_it_fails() {
   const ReadOutcome read = read_record_bytes();
   if (read.ends_input()) fail(ErrorNumber::end_of_input);
-  if (read.failed) fail(ErrorNumber::read_failed);
+  if (read.failed) return std::nullopt;
 
   char* record = record_.data();
   const auto count = static_cast<std::int32_t>(read.count);
@@ -170,6 +179,13 @@ std::size_t ConsoleInput::words_of_bytes_from(const char* begin, const char* end
   }
   if (length - taken >= word_bytes && high_bits(begin + taken) == byte_highs) taken += word_bytes;
   return taken;
+}
+
+void ConsoleInput::give_back_unread_input() {
+  if (terminal_) return;
+  const std::int32_t unread = input_bytes_ - position_;
+  drop_record();
+  if (unread > 0) port_.give_back_input(static_cast<std::size_t>(unread));
 }
 
 void ConsoleInput::finish_line() {

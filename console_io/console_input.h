@@ -55,6 +55,14 @@ class ConsoleInput {
     return read_record();
   }
 
+  // As next, for the closing pause, whose line a failing read only cuts
+  // short: a read that fails gives nothing instead of failing the
+  // statement. The end of input still fails it.
+  std::optional<char> next_unless_read_fails() {
+    if (position_ <= last_) return record_[static_cast<std::size_t>(position_++)];
+    return read_record_unless_it_fails();
+  }
+
   void put_back() {
     if (position_ > 0) --position_;
   }
@@ -118,10 +126,18 @@ class ConsoleInput {
     if (line == read.count && read.count == capacity) discard_rest_of_typed_line(piece);
   }
 
+  // Leaves what the current record holds of redirected input, undelivered,
+  // for whoever reads that input next (the pause's command, the program
+  // after this one): a file is moved back to the first byte not used. The
+  // record is then used up, so nothing is given back twice. A terminal's
+  // typed line is the program's alone.
+  void give_back_unread_input();
+
   // A report is about to be written: nothing left in the record is read.
   void drop_record() {
     position_ = 0;
     last_ = -1;
+    input_bytes_ = 0;
   }
 
   // Fails the statement in progress with `error`.
@@ -133,6 +149,8 @@ class ConsoleInput {
  private:
   // Reads the next record and delivers its first byte.
   char read_record();
+  // As read_record, but a failing read gives nothing.
+  std::optional<char> read_record_unless_it_fails();
   // How many bytes from `begin` on, in whole machine words before `end`,
   // are all `lowest` or above.
   static std::size_t words_of_bytes_from(const char* begin, const char* end, unsigned char lowest);
@@ -180,6 +198,9 @@ class ConsoleInput {
   // A read that ended a redirected record early by bringing nothing or
   // failing; the next record gets its outcome instead of reading again.
   std::optional<ReadOutcome> held_read_;
+  // How many bytes at the start of the record came from redirected input:
+  // a line feed given to end its last line is not one of them.
+  std::int32_t input_bytes_ = 0;
   // The last redirected record filled the buffer without ending its line;
   // the end of input then ends that line first.
   bool record_line_open_ = false;

@@ -21,12 +21,13 @@ WriteOutcome ConsoleOutput::write_owed_line_end_unchecked() {
   return port_.write_output(line_end.data(), line_end_bytes);
 }
 
-void ConsoleOutput::write_message_line(std::string_view message) {
+void ConsoleOutput::write_message_line(std::string_view message,
+                                       std::string_view message_line_end) {
   ConsoleRecord shown{};
-  const std::size_t length = std::min(message.size(), shown.size() - line_end_bytes);
+  const std::size_t length = std::min(message.size(), shown.size() - message_line_end.size());
   std::memcpy(shown.data(), message.data(), length);
-  std::memcpy(shown.data() + length, line_end.data(), line_end_bytes);
-  check(port_.write_output(shown.data(), length + line_end_bytes));
+  std::memcpy(shown.data() + length, message_line_end.data(), message_line_end.size());
+  check(port_.write_output(shown.data(), length + message_line_end.size()));
 }
 
 // Kept out of line: a write that was not stored is the rare case.

@@ -62,8 +62,9 @@ class ConsoleOutput {
   void forgo_owed_line_end() { line_end_owed_ = false; }
 
   // `message` and a line end in one write, outside any output statement. A
-  // message longer than a record is cut to one.
-  void write_message_line(std::string_view message);
+  // message longer than a record is cut to one. The line end is the
+  // console's unless another is given.
+  void write_message_line(std::string_view message, std::string_view message_line_end = line_end);
 
  private:
   void check(WriteOutcome outcome) {

@@ -1,5 +1,7 @@
 #include "console_io/pause_line.h"
 
+#include <optional>
+
 #include "console_io/console_record.h"
 
 namespace kokbul {
@@ -46,21 +48,22 @@ PauseLine read_typed_line(ConsoleInput& input) {
   return line;
 }
 
+// The line runs to its line feed. A carriage return ends the command
+// there, and text after it, which the command would lose, refuses the line.
+// A read that fails gives no line, whatever part of one came before it: it
+// may be any part of the command the user meant. A failure before the
+// line's first byte leaves the line empty; one after part of it has come
+// ends that part with a line feed first, which shows the cut.
 PauseLine read_redirected_line(ConsoleInput& input) {
   PauseLine line(PauseLine::redirected_limit);
   for (;;) {
-    const char character = input.next();
-    if (character == carriage_return) {
-      input.next();  // its line feed
-      return line;
-    }
-    if (character == line_feed) {
-      // A line whose end the input never sent, because a read failed, may
-      // be any part of the command the user meant.
+    const std::optional<char> character = input.next_unless_read_fails();
+    if (!character) return line;
+    if (*character == line_feed) {
       if (input.line_cut_by_failed_read()) line.clear();
       return line;
     }
-    line.take(character);
+    line.take(*character);
   }
 }
 

@@ -56,9 +56,10 @@ class PauseLine {
 // Waits for the closing pause's line. At a terminal it is one typed line,
 // of which nothing is left behind for whoever reads the terminal after this
 // program; a read that fails or brings nothing is an empty line. Redirected
-// input gives it through the console's input records, and end of input
-// there fails with the kind of the last console statement; a line that a
-// failing read cut short is an empty line.
+// input gives it through the console's input records, to its line feed,
+// and end of input there fails with the kind of the last console
+// statement; a failing read, whatever part of the line came before it, is
+// an empty line.
 PauseLine read_pause_line(ConsoleInput& input);
 
 }  // namespace kokbul

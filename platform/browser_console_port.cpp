@@ -50,6 +50,18 @@ EM_JS(void, kokbul_run_command, (const char* line, std::size_t length), {
   Module.kokbulHost.runCommand(HEAPU8.slice(line, line + (length >>> 0)));
 });
 
+// A host without a command interpreter (the page) has no runCommand.
+EM_JS(int, kokbul_has_command_interpreter, (), {
+  return typeof Module.kokbulHost.runCommand === 'function' ? 1 : 0;
+});
+
+// A host that cannot tell has no typedInputWaiting: its typed lines always
+// come whole, with their line ends.
+EM_JS(int, kokbul_typed_input_waiting, (), {
+  const host = Module.kokbulHost;
+  return typeof host.typedInputWaiting !== 'function' || host.typedInputWaiting() ? 1 : 0;
+});
+
 // Tells the host the run is over and waits for it: a page's host never
 // answers, so the program stays parked here, unwound, and nothing is thrown
 // through the page as an exit would be.
@@ -84,9 +96,7 @@ class BrowserConsolePort final : public ConsolePort {
     kokbul_write_error(bytes, length);
   }
 
-  // The page hands over a typed line only once it is ended, so a read that
-  // stopped short of its line feed leaves the rest waiting.
-  bool typed_input_waiting() override { return true; }
+  bool typed_input_waiting() override { return kokbul_typed_input_waiting() != 0; }
 
   bool input_is_character_device() override {
     return kokbul_is_character_device(input_descriptor) != 0;
@@ -95,6 +105,11 @@ class BrowserConsolePort final : public ConsolePort {
   bool output_is_character_device() override {
     return kokbul_is_character_device(output_descriptor) != 0;
   }
+
+  // The host reads its input as it comes; there is nothing to move back.
+  void give_back_input(std::size_t) override {}
+
+  bool has_command_interpreter() override { return kokbul_has_command_interpreter() != 0; }
 
   void run_command(const char* line) override { kokbul_run_command(line, std::strlen(line)); }
 
@@ -114,5 +129,8 @@ ConsolePort& system_console_port() {
 }
 
 bool is_system_usage_switch(std::string_view) { return false; }
+
+// A page has no command line; under node, as on the POSIX system it runs on.
+std::string_view system_line_end() { return "\n"; }
 
 }  // namespace kokbul

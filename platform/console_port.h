@@ -25,7 +25,10 @@ struct ReadOutcome {
 // memory.
 class ConsolePort {
  public:
-  // One raw read of at most `capacity` bytes from standard input.
+  // One raw read of at most `capacity` bytes from standard input. A
+  // terminal whose reads would return each byte as it comes (out of its
+  // line mode) is read on to the line feed, as in line mode, and nothing of
+  // the line typed after it is taken.
   virtual ReadOutcome read_input(char* into, std::size_t capacity) = 0;
 
   // All `length` bytes to standard output, a partial write continued.
@@ -34,15 +37,24 @@ class ConsolePort {
   // All `length` bytes to standard error; failures are of no interest.
   virtual void write_error(const char* bytes, std::size_t length) = 0;
 
-  // Whether bytes of a line typed at a terminal are queued, so that a read
-  // returns at once. A line sent with the end-of-file key right at the end
-  // of a read leaves nothing queued, and a read then waits for the next
-  // line. Where a console cannot tell, a typed line always ends with its
-  // line end, and this is true.
+  // Whether the rest of a line typed at a terminal is still to be read. A
+  // line sent with the end-of-file key right at the end of a read leaves
+  // nothing queued, and a read then waits for the next line. Out of line
+  // mode the rest comes until its line feed. Where a console cannot tell, a
+  // typed line always ends with its line end, and this is true; a device
+  // that is no terminal has no typed line, and this is false.
   virtual bool typed_input_waiting() = 0;
 
   virtual bool input_is_character_device() = 0;
   virtual bool output_is_character_device() = 0;
+
+  // Moves standard input back by `count` bytes when it is a file that can
+  // be moved in, so that whoever reads it next starts at the first byte the
+  // program has not used; anything else (a pipe, a terminal) is left alone.
+  virtual void give_back_input(std::size_t count) = 0;
+
+  // Whether there is a command interpreter for the closing pause's line.
+  virtual bool has_command_interpreter() = 0;
 
   // Runs `line` as one command line of the system's shell and waits for it.
   // A command that cannot be started is silently skipped.

@@ -6,13 +6,16 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
+#include <optional>
 
 #include "base/compiler_switches.h"
 #include "platform/posix_error_outcomes.h"
+#include "platform/typed_line_gathering.h"
 #include "platform/usage_switch.h"
 
 extern char** environ;
@@ -125,11 +128,28 @@ PosixConsolePort::PosixConsolePort() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
-ReadOutcome PosixConsolePort::read_input(char* into, std::size_t capacity) {
+ReadOutcome PosixConsolePort::read_once(char* into, std::size_t capacity) {
   for (;;) {
     const ssize_t count = read(input_descriptor, into, capacity);
     if (count >= 0 || !retry_after(input_descriptor, POLLIN)) return posix::read_result(count);
   }
+}
+
+ReadOutcome PosixConsolePort::read_input(char* into, std::size_t capacity) {
+  if (input_out_of_line_mode()) {
+    return gather_typed_line(into, capacity, [this](char* byte) { return read_once(byte, 1); });
+  }
+  return read_once(into, capacity);
+}
+
+bool PosixConsolePort::input_out_of_line_mode() {
+  if (!input_may_be_terminal_) return false;
+  termios settings{};
+  if (tcgetattr(input_descriptor, &settings) != 0) {
+    input_may_be_terminal_ = false;
+    return false;
+  }
+  return (settings.c_lflag & ICANON) == 0;
 }
 
 WriteOutcome PosixConsolePort::write_output(const char* bytes, std::size_t length) {
@@ -144,13 +164,27 @@ void PosixConsolePort::write_error(const char* bytes, std::size_t length) {
 
 bool PosixConsolePort::typed_input_waiting() {
   int queued = 0;
-  // When the terminal cannot say, the rest is read: a tail left behind
-  // would go to the shell.
-  if (ioctl(input_descriptor, FIONREAD, &queued) != 0) return true;
-  return queued > 0;
+  const bool said = ioctl(input_descriptor, FIONREAD, &queued) == 0;
+  return posix::typed_rest_waiting(said ? std::optional<int>(queued) : std::nullopt,
+                                   !input_out_of_line_mode());
 }
 
-bool PosixConsolePort::input_is_character_device() { return is_character_device(input_descriptor); }
+bool PosixConsolePort::input_is_character_device() {
+  const bool device = is_character_device(input_descriptor);
+  if (!device) input_may_be_terminal_ = false;
+  return device;
+}
+
+void PosixConsolePort::give_back_input(std::size_t count) {
+  // Only a file has a place to go back to: a pipe, a socket or a terminal
+  // has handed its bytes over for good, and is never moved.
+  struct stat status {};
+  if (count == 0 || fstat(input_descriptor, &status) != 0 ||
+      !(S_ISREG(status.st_mode) || S_ISBLK(status.st_mode))) {
+    return;
+  }
+  lseek(input_descriptor, -static_cast<off_t>(count), SEEK_CUR);
+}
 
 bool PosixConsolePort::output_is_character_device() {
   return is_character_device(output_descriptor);
@@ -192,5 +226,7 @@ ConsolePort& system_console_port() {
 }
 
 bool is_system_usage_switch(std::string_view) { return false; }
+
+std::string_view system_line_end() { return "\n"; }
 
 }  // namespace kokbul

@@ -18,8 +18,21 @@ class PosixConsolePort final : public ConsolePort {
   bool typed_input_waiting() override;
   bool input_is_character_device() override;
   bool output_is_character_device() override;
+  void give_back_input(std::size_t count) override;
+  bool has_command_interpreter() override { return true; }
   void run_command(const char* line) override;
   [[noreturn]] void exit_process(int status) override;
+
+ private:
+  // Whether standard input is a terminal out of canonical mode, whose reads
+  // return whatever has come. Asked at each read, since another program on
+  // the same terminal may change the mode meanwhile.
+  bool input_out_of_line_mode();
+  ReadOutcome read_once(char* into, std::size_t capacity);
+
+  // Cleared once standard input has shown that it is no terminal: a
+  // descriptor never becomes one, and its reads need not ask again.
+  bool input_may_be_terminal_ = true;
 };
 
 }  // namespace kokbul

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/console_port.h"
 #include "platform/port_rules.h"
 
@@ -27,6 +29,17 @@ struct ErrorNumbers {
 constexpr ReadOutcome read_result(long long count) {
   if (count < 0) return {0, true};
   return {static_cast<std::size_t>(count), false};
+}
+
+// Whether a terminal still has the rest of a typed line to hand out, for
+// a drain that must take it. `queued` is what FIONREAD says is queued, or
+// empty when it could not say: a device that is no terminal (/dev/zero)
+// has no typed line, and reading on there would never end. In canonical
+// mode a line sent with the end-of-file key right at the end of a read
+// leaves nothing queued; out of it the rest comes until its line feed.
+constexpr bool typed_rest_waiting(std::optional<int> queued, bool canonical) {
+  if (!queued) return false;
+  return !canonical || *queued > 0;
 }
 
 // What a read or write that failed with `error` does next: an interrupted

@@ -9,4 +9,11 @@ namespace kokbul {
 // Each port file defines it.
 bool is_system_usage_switch(std::string_view argument);
 
+// How the system's own commands end the lines they write: a line feed on
+// POSIX systems, carriage return and line feed on Windows. The usage text
+// and the version line end so, so that a script that reads them gets the
+// text alone; the dialogue keeps its records' line ends. Each port file
+// defines it.
+std::string_view system_line_end();
+
 }  // namespace kokbul

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/system_console_port.h"
+#include "platform/typed_line_gathering.h"
 #include "platform/usage_switch.h"
 #include "platform/windows_error_outcomes.h"
 #include "platform/windows_interpreter_choice.h"
@@ -25,6 +26,7 @@ static_assert(windows::error_handle_eof == ERROR_HANDLE_EOF);
 static_assert(windows::error_handle_disk_full == ERROR_HANDLE_DISK_FULL);
 static_assert(windows::error_broken_pipe == ERROR_BROKEN_PIPE);
 static_assert(windows::error_disk_full == ERROR_DISK_FULL);
+static_assert(windows::console_line_input == ENABLE_LINE_INPUT);
 
 bool is_character_device(DWORD standard_handle) {
   return GetFileType(GetStdHandle(standard_handle)) == FILE_TYPE_CHAR;
@@ -151,11 +153,21 @@ bool run_and_wait(const std::wstring& interpreter, std::wstring command_line) {
 }  // namespace
 
 ReadOutcome WindowsConsolePort::read_input(char* into, std::size_t capacity) {
-  DWORD count = 0;
-  const auto wanted = static_cast<DWORD>(std::min<std::size_t>(capacity, MAXDWORD));
-  const bool succeeded =
-      ReadFile(GetStdHandle(STD_INPUT_HANDLE), into, wanted, &count, nullptr) != 0;
-  return windows::read_result(succeeded, count, succeeded ? ERROR_SUCCESS : GetLastError());
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  const auto read_once = [input](char* bytes, std::size_t wanted) {
+    DWORD count = 0;
+    const auto asked = static_cast<DWORD>(std::min<std::size_t>(wanted, MAXDWORD));
+    const bool succeeded = ReadFile(input, bytes, asked, &count, nullptr) != 0;
+    return windows::read_result(succeeded, count, succeeded ? ERROR_SUCCESS : GetLastError());
+  };
+  // Asked at each read: another program on the same console may change its
+  // mode meanwhile.
+  DWORD mode = 0;
+  const bool mode_read = GetConsoleMode(input, &mode) != 0;
+  if (windows::reads_typed_bytes(mode_read, mode)) {
+    return gather_typed_line(into, capacity, [&](char* byte) { return read_once(byte, 1); });
+  }
+  return read_once(into, capacity);
 }
 
 WriteOutcome WindowsConsolePort::write_output(const char* bytes, std::size_t length) {
@@ -168,8 +180,8 @@ void WindowsConsolePort::write_error(const char* bytes, std::size_t length) {
 }
 
 // A console in line mode hands out a typed line only once its Enter has
-// come, so a read that stopped short of the line feed always leaves the
-// rest queued.
+// come, and one out of it is read on to the line feed, so a read that
+// stopped short of the line feed always leaves the rest to come.
 bool WindowsConsolePort::typed_input_waiting() { return true; }
 
 bool WindowsConsolePort::input_is_character_device() {
@@ -178,6 +190,16 @@ bool WindowsConsolePort::input_is_character_device() {
 
 bool WindowsConsolePort::output_is_character_device() {
   return is_character_device(STD_OUTPUT_HANDLE);
+}
+
+void WindowsConsolePort::give_back_input(std::size_t count) {
+  // Only a disk file has a place to go back to: a pipe or a console has
+  // handed its bytes over for good, and is never moved.
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  if (count == 0 || GetFileType(input) != FILE_TYPE_DISK) return;
+  LARGE_INTEGER back{};
+  back.QuadPart = -static_cast<LONGLONG>(count);
+  SetFilePointerEx(input, back, nullptr, FILE_CURRENT);
 }
 
 void WindowsConsolePort::run_command(const char* line) {
@@ -199,5 +221,7 @@ ConsolePort& system_console_port() {
 }
 
 bool is_system_usage_switch(std::string_view argument) { return argument == "/?"; }
+
+std::string_view system_line_end() { return "\r\n"; }
 
 }  // namespace kokbul

@@ -15,6 +15,8 @@ class WindowsConsolePort final : public ConsolePort {
   bool typed_input_waiting() override;
   bool input_is_character_device() override;
   bool output_is_character_device() override;
+  void give_back_input(std::size_t count) override;
+  bool has_command_interpreter() override { return true; }
   void run_command(const char* line) override;
   [[noreturn]] void exit_process(int status) override;
 };

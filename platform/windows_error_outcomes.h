@@ -20,6 +20,17 @@ inline constexpr std::uint32_t error_disk_full = 112;
 // here, as there is for POSIX): the standard handles are used synchronously,
 // so no call is interrupted and none would block, and a failure is final.
 
+// The console mode flag of a console that hands out whole typed lines.
+inline constexpr std::uint32_t console_line_input = 0x0002;
+
+// Whether reads of standard input return each typed byte as it comes: a
+// console whose mode could be read (`mode_read`), with its line input
+// turned off by another program. Such a console is read a byte at a time to
+// the line feed, as its line mode would hand the line out.
+constexpr bool reads_typed_bytes(bool mode_read, std::uint32_t mode) {
+  return mode_read && (mode & console_line_input) == 0;
+}
+
 // What one ReadFile of standard input means to the console. A pipe whose
 // writer has gone and a file read past its end are the end of input, like a
 // read of no bytes (which is also what Ctrl+Z at a console may give).

@@ -3,7 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "console_io/list_writer.h"
 #include "platform/usage_switch.h"
 
 namespace kokbul {
@@ -32,16 +31,15 @@ CommandLineRequest read_command_line(int argument_count, const char* const* argu
 }
 
 void answer_command_line(CommandLineRequest request, Console& console, RunTime& run_time) {
-  ListWriter writer(console.output());
-  const auto write_record = [&writer](std::string_view line) {
-    writer.begin_statement();
-    writer.write_text(line);
-    writer.end_statement();
+  // A script reads these lines, so they end as the system's own commands'
+  // lines do; a write that fails is reported as a record's would be.
+  const auto write_line = [&console](std::string_view line) {
+    console.output().write_message_line(line, system_line_end());
   };
   if (request == CommandLineRequest::version) {
-    write_record(version_line);
+    write_line(version_line);
   } else {
-    for (const std::string_view line : usage_lines) write_record(line);
+    for (const std::string_view line : usage_lines) write_line(line);
   }
   run_time.end_program(0);
 }

@@ -12,9 +12,10 @@ enum class CommandLineRequest { dialogue, usage, version };
 
 CommandLineRequest read_command_line(int argument_count, const char* const* arguments);
 
-// Writes the usage text or the version line as the dialogue writes its
-// records, then ends the run with status 0. A refused or failed write is
-// reported as the dialogue's would be, with status 1.
+// Writes the usage text or the version line, each line ended as the
+// system's own commands end theirs, then ends the run with status 0. A
+// refused or failed write is reported as the dialogue's would be, with
+// status 1.
 [[noreturn]] void answer_command_line(CommandLineRequest request, Console& console,
                                       RunTime& run_time);
 

@@ -17,6 +17,10 @@ class ConsoleEnding {
   // value must not be read by anyone after this program.
   virtual void drop_typed_input() = 0;
 
+  // The ending sequence: what the program did not use of its input is left
+  // for whoever reads that input next.
+  virtual void leave_unread_input() = 0;
+
   // The ending sequence: a written record's owed line end goes out now;
   // what became of that write decides whether the run still ends well.
   virtual WriteOutcome write_owed_line_end() = 0;

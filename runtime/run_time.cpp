@@ -48,6 +48,7 @@ void RunTime::end_program(int status) {
   ending_in_progress_ = true;
   chosen_status_ = status;
   if (console_ending_ != nullptr) {
+    console_ending_->leave_unread_input();
     const ErrorNumber failure = reported_write_failure(console_ending_->write_owed_line_end());
     // A run whose last line end was lost has not ended well; after a report
     // the user knows already.

@@ -83,6 +83,9 @@ RUNS = [
     # A page has no command interpreter: the typed command runs nothing, as
     # after an empty line.
     Run("the pause runs nothing", ["-1", "echo hi"], b"enter a basiniz.\r\n", None, ["-1", ""]),
+    # Nor does it say that a line too long to run was not run: no line is.
+    Run("the pause says nothing of a long line", ["-1", "echo " + "x" * 150],
+        b"enter a basiniz.\r\n", None, ["-1", ""]),
 ]
 
 EQUATIONS = {"degree 2, with a typing slip": "y = 1·x² − 3·x + 2",

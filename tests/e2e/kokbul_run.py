@@ -5,7 +5,8 @@ Each descriptor is named by a kind:
   standard input:  "file", "pipe", "fifo", "socket" (one end of a stream
                    socket pair), "reset_socket" (a TCP connection on the
                    loopback whose writer resets it once all input is
-                   written), "pty", "devnull", "directory", "closed"
+                   written), "pty", "devnull", "devzero" and "devfull" (which
+                   read as endless zero bytes), "directory", "closed"
   standard output: "file", "pipe", "pty", "devfull", "closed", "broken_pipe",
                    "sealed" (a memory file that refuses writes beyond its
                    first `output_room` bytes with EPERM; Linux only)
@@ -13,11 +14,13 @@ Each descriptor is named by a kind:
 
 When both input and output are "pty" they are the same pseudo-terminal, as at
 an interactive console. The terminal keeps canonical input (one typed line per
-read, ended by a lone line feed) but neither echoes nor translates output, so
-the master side receives exactly the bytes the program wrote.
+read, ended by a lone line feed) unless a run asks for a terminal out of
+canonical mode (whose reads return whatever has arrived), but neither echoes
+nor translates output, so the master side receives exactly the bytes the
+program wrote.
 
-Input through a pipe, FIFO or socket is written as the program reads it, and
-may be paced: a `Pause` in the input makes the writer wait a while, an
+Input through a pipe, FIFO, socket or pseudo-terminal is written as the
+program reads it, and may be paced: a `Pause` in the input makes the writer wait a while, an
 `AfterOutput` makes it wait until the program has written a text, as a driver
 that answers each prompt would.
 
@@ -74,6 +77,9 @@ class Completed:
     # For each descriptor in `nonblocking`: whether its open file was still
     # non-blocking after the run.
     nonblocking_after: typing.Dict[int, bool]
+    # Whether the pseudo-terminal's settings after the run were those it
+    # started with (True when there was none).
+    terminal_settings_kept: bool
 
 
 @dataclasses.dataclass(frozen=True)
@@ -159,14 +165,16 @@ def run_kokbul(*, stdin="pipe", stdout="pipe", stderr="pipe", input=b"",
                timeout=DEFAULT_TIMEOUT, env=None, ignored_signals=(),
                blocked_signals=(), output_room=0, arguments=(), nonblocking=(),
                output_backlog=False, file_size_limit=None,
-               terminal_maps_return_to_line_feed=True, cwd=None, command=None):
+               terminal_maps_return_to_line_feed=True, canonical_terminal=True, cwd=None,
+               command=None):
     """Runs kokbul once and returns what it wrote and how it ended.
 
     `input` is bytes, or an iterable of byte chunks for large inputs through
     a pipe; through a pipe, FIFO or socket it may hold `Pause`s and
     `AfterOutput`s. For "pty" input it is typed at the terminal before the
     program starts (so it must fit the terminal's input queue of a few KiB);
-    canonical mode hands it out one line per read.
+    canonical mode hands it out one line per read. Input for "pty" that holds
+    `Pause`s or `AfterOutput`s is typed while the program runs instead.
 
     `ignored_signals` and `blocked_signals` are the dispositions the program
     starts with (normally all default and nothing blocked); `arguments` are
@@ -178,7 +186,8 @@ def run_kokbul(*, stdin="pipe", stdout="pipe", stderr="pipe", input=b"",
     the start and reads it slowly, so the program's writes find it full.
     `file_size_limit` is the program's RLIMIT_FSIZE in bytes. A terminal
     that does not map return to line feed passes a typed carriage return
-    through as a byte of the line.
+    through as a byte of the line; one out of canonical mode
+    (`canonical_terminal` false) hands out each typed byte as it comes.
 
     `cwd` is the directory it starts in (else this one); `command` replaces
     the usual emulator and binary.
@@ -191,7 +200,7 @@ def run_kokbul(*, stdin="pipe", stdout="pipe", stderr="pipe", input=b"",
         return _Run(scratch, stdin, stdout, stderr, input, timeout, env,
                     ignored_signals, blocked_signals, output_room, arguments,
                     nonblocking, output_backlog, file_size_limit,
-                    terminal_maps_return_to_line_feed, cwd,
+                    terminal_maps_return_to_line_feed, canonical_terminal, cwd,
                     command or _command_prefix).complete()
 
 
@@ -204,8 +213,9 @@ def _is_nonblocking(descriptor):
     return bool(fcntl.fcntl(descriptor, fcntl.F_GETFL) & os.O_NONBLOCK)
 
 
-def _make_exact_terminal(maps_return_to_line_feed):
-    """A pseudo-terminal whose slave reads typed lines and writes raw bytes."""
+def _make_exact_terminal(maps_return_to_line_feed, canonical):
+    """A pseudo-terminal whose slave reads typed lines (or, not `canonical`,
+    each byte as it comes) and writes raw bytes."""
     master, slave = os.openpty()
     attributes = termios.tcgetattr(slave)
     iflag, oflag, cflag, lflag = attributes[0:4]
@@ -217,7 +227,13 @@ def _make_exact_terminal(maps_return_to_line_feed):
     # No echo, so the master sees only the program's output; no signal keys,
     # so a typed Ctrl+Z is a byte of the line and not a suspend request.
     lflag &= ~(termios.ECHO | termios.ECHONL | termios.ISIG)
-    lflag |= termios.ICANON
+    if canonical:
+        lflag |= termios.ICANON
+    else:
+        # A read waits for one byte at least, and returns what has come.
+        lflag &= ~termios.ICANON
+        attributes[6][termios.VMIN] = 1
+        attributes[6][termios.VTIME] = 0
     attributes[0:4] = [iflag, oflag, cflag, lflag]
     termios.tcsetattr(slave, termios.TCSANOW, attributes)
     return master, slave
@@ -227,7 +243,7 @@ class _Run:
     def __init__(self, scratch, stdin, stdout, stderr, input, timeout, env,
                  ignored_signals, blocked_signals, output_room, arguments,
                  nonblocking, output_backlog, file_size_limit,
-                 terminal_maps_return_to_line_feed, cwd, command):
+                 terminal_maps_return_to_line_feed, canonical_terminal, cwd, command):
         self.deadline = time.monotonic() + timeout
         self.timeout = timeout
         self.child_side = {}  # target descriptor -> our descriptor (None: closed)
@@ -250,7 +266,9 @@ class _Run:
         self.slow_reader_resumes = 0.0
 
         if "pty" in (stdin, stdout):
-            self.master, self.slave = _make_exact_terminal(terminal_maps_return_to_line_feed)
+            self.master, self.slave = _make_exact_terminal(terminal_maps_return_to_line_feed,
+                                                           canonical_terminal)
+            self.terminal_settings = termios.tcgetattr(self.slave)
             # Read even when only input is a terminal, so nothing can block.
             self.open_readers[self.master] = (self.stdout_data if stdout == "pty"
                                               else bytearray())
@@ -300,11 +318,18 @@ class _Run:
             self._write_input_to(ours.detach(), chunks)
         elif kind == "pty":
             self.child_side[0] = self.slave
+            if not all(isinstance(chunk, (bytes, bytearray)) for chunk in chunks):
+                # Typed as the run goes on, through a descriptor of its own
+                # that the end of the typing may close.
+                self._write_input_to(os.dup(self.master), chunks)
+                return
             typed = b"".join(chunks)
             while typed:
                 typed = typed[os.write(self.master, typed):]
         elif kind == "devnull":
             self._give(0, os.open(os.devnull, os.O_RDONLY | os.O_CLOEXEC))
+        elif kind in ("devzero", "devfull"):
+            self._give(0, os.open("/dev/" + kind[3:], os.O_RDONLY | os.O_CLOEXEC))
         elif kind == "directory":
             self._give(0, os.open(scratch, os.O_RDONLY | os.O_CLOEXEC))
         elif kind == "closed":
@@ -421,6 +446,8 @@ class _Run:
         try:
             status = self._pump_until_exit()
             queued = self._queued_terminal_bytes()
+            settings_kept = (self.slave is None
+                             or termios.tcgetattr(self.slave) == self.terminal_settings)
             unread = self._unread_terminal_input()
             nonblocking_after = {target: _is_nonblocking(duplicate)
                                  for target, duplicate in self.shared_open_files.items()}
@@ -434,7 +461,7 @@ class _Run:
             self._close_all()
         return Completed(os.waitstatus_to_exitcode(status), stdout,
                          bytes(self.stderr_data), unread, queued, self.peak_kib,
-                         nonblocking_after)
+                         nonblocking_after, settings_kept)
 
     def _output_written(self):
         if self.stdout_file is not None:

@@ -14,25 +14,35 @@ PROJECT_VERSION = re.search(
 DIALOGUE_INPUT = b"-1\nzz\n"
 
 
+def system_line_end():
+    """How the system's own programs end a line: CR LF on Windows, else LF,
+    so that a script's `$(kokbul --version)` is the version alone."""
+    return CRLF if kokbul_run.runs_windows_build() else b"\n"
+
+
 class Answers(unittest.TestCase):
     def test_version_is_one_line_with_the_project_version(self):
         for stdout in ("pipe", "file"):
             with self.subTest(stdout=stdout):
                 run = kokbul_run.run_kokbul(stdout=stdout, arguments=("--version",))
                 self.assertEqual((run.stdout, run.stderr, run.status),
-                                 (b"kokbul " + PROJECT_VERSION.encode() + CRLF, b"", 0))
+                                 (b"kokbul " + PROJECT_VERSION.encode() + system_line_end(),
+                                  b"", 0))
 
     def test_usage_names_the_options_and_the_manual_page(self):
         spellings = [("--help",)] + ([("/?",)] if kokbul_run.runs_windows_build() else [])
         for arguments in spellings:
             with self.subTest(arguments=arguments):
                 run = kokbul_run.run_kokbul(arguments=arguments, input=DIALOGUE_INPUT)
+                line_end = system_line_end()
                 self.assertEqual((run.stderr, run.status), (b"", 0))
-                self.assertTrue(run.stdout.startswith(b"Usage: kokbul [--help | --version]\r\n"))
-                self.assertTrue(run.stdout.endswith(CRLF))
-                # Every line ends as the dialogue's do, and fits its records.
-                lines = run.stdout[:-len(CRLF)].split(CRLF)
-                self.assertTrue(all(b"\n" not in line and len(line) <= 79 for line in lines))
+                self.assertTrue(run.stdout.startswith(b"Usage: kokbul [--help | --version]"
+                                                      + line_end))
+                self.assertTrue(run.stdout.endswith(line_end))
+                # Every line ends as the system's do, and fits a record.
+                lines = run.stdout[:-len(line_end)].split(line_end)
+                self.assertTrue(all(b"\n" not in line and b"\r" not in line and len(line) <= 79
+                                    for line in lines))
                 self.assertIn(b"man kokbul", run.stdout)
                 self.assertIn(b"--version", run.stdout)
 

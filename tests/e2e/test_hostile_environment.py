@@ -11,6 +11,8 @@ from expected_console import BANNER, CRLF, LINEAR_PROMPT, Screen, console_report
 import kokbul_run
 
 GOOD_RUN = b"1\n2 -4\n\n"
+# Far more than any of these runs takes, even under an emulator.
+DEVICE_TIMEOUT = 30.0
 FAULTING_RUN = b"1\n0 5\n"
 
 SIGNAL_MASKS = re.compile(rb"SigBlk:\t(?P<blocked>[0-9a-f]+)\nSigIgn:\t(?P<ignored>[0-9a-f]+)\n")
@@ -73,6 +75,13 @@ class HostileDescriptors(unittest.TestCase):
                        stdin="devnull", stdout="pipe", stderr="pipe", input=b"",
                        expected_stdout=separate(lambda s: s.opening().end()),
                        expected_stderr=console_report(6501, b"READ"), status=1),
+        # Character devices that never send a line feed: each record is a
+        # line too long, and there is no rest of a typed line to read away.
+        *[DescriptorCase("standard input from %s" % device,
+                         stdin=device, stdout="pipe", stderr="pipe", input=b"",
+                         expected_stdout=separate(lambda s: s.opening().end()),
+                         expected_stderr=console_report(6407, b"READ"), status=1)
+          for device in ("devzero", "devfull")],
         DescriptorCase("a directory for standard input cannot be read",
                        stdin="directory", stdout="pipe", stderr="pipe", input=b"",
                        expected_stdout=separate(lambda s: s.opening().end()),
@@ -81,11 +90,15 @@ class HostileDescriptors(unittest.TestCase):
 
     def test_cases(self):
         for case in self.CASES:
-            if case.stdout == "devfull" and not kokbul_run.has_full_device():
+            if "devfull" in (case.stdin, case.stdout) and not kokbul_run.has_full_device():
                 continue
+            if case.stdin in ("devzero", "devfull") and kokbul_run.runs_windows_build():
+                continue  # Windows has no device that reads as endless bytes
             with self.subTest(case.name):
+                # A run that spun on a device would be ended by the time limit.
                 run = kokbul_run.run_kokbul(stdin=case.stdin, stdout=case.stdout,
-                                            stderr=case.stderr, input=case.input)
+                                            stderr=case.stderr, input=case.input,
+                                            timeout=DEVICE_TIMEOUT)
                 self.assertEqual(run.stdout, case.expected_stdout)
                 self.assertEqual(run.stderr, case.expected_stderr)
                 self.assertEqual(run.status, case.status)

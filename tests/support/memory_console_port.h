@@ -49,6 +49,8 @@ class MemoryConsolePort final : public ConsolePort {
   bool typed_input_waiting() override { return front_partly_read_; }
   bool input_is_character_device() override { return input_device_; }
   bool output_is_character_device() override { return output_device_; }
+  void give_back_input(std::size_t count) override { given_back_.push_back(count); }
+  bool has_command_interpreter() override { return has_interpreter_; }
   void run_command(const char* line) override { commands_.emplace_back(line); }
   [[noreturn]] void exit_process(int status) override { throw ProcessExit{status}; }
 
@@ -58,6 +60,11 @@ class MemoryConsolePort final : public ConsolePort {
   const std::vector<std::string>& output_writes() const { return output_writes_; }
   const std::vector<std::size_t>& read_capacities() const { return read_capacities_; }
   const std::vector<std::string>& commands() const { return commands_; }
+  // Each count of bytes standard input was asked to move back by.
+  const std::vector<std::size_t>& given_back() const { return given_back_; }
+
+  // A console with no command interpreter, as in a web page.
+  void remove_command_interpreter() { has_interpreter_ = false; }
 
  private:
   bool input_device_;
@@ -69,6 +76,8 @@ class MemoryConsolePort final : public ConsolePort {
   std::vector<std::string> output_writes_;
   std::vector<std::size_t> read_capacities_;
   std::vector<std::string> commands_;
+  std::vector<std::size_t> given_back_;
+  bool has_interpreter_ = true;
   std::size_t failing_write_index_ = static_cast<std::size_t>(-1);
   WriteOutcome failure_ = WriteOutcome::written;
 };

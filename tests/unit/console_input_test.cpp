@@ -198,6 +198,27 @@ TEST(InputRecords, ReadThatEndsAPartialLineIsMetByTheNextRecord) {
   }
 }
 
+// A full redirected record leaves its line open: the read after it that
+// ends the input or fails ends that line first, so its last value is read
+// whole, and the record after the line feed meets the end or the failure.
+TEST(InputRecords, ReadAfterAFullRecordEndsItsOpenLine) {
+  const std::string full(record_bytes, '7');
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "a failing read" : "end of input");
+    InputConsole redirected(false);
+    redirected.port.script_read(full);
+    if (fails) {
+      redirected.port.script_failing_read();
+      redirected.port.script_read("5\n");
+    }
+    std::string taken;
+    EXPECT_EQ(redirected.take(full.size() + 2, taken), 1);
+    EXPECT_EQ(taken, full + "\n");
+    EXPECT_EQ(redirected.port.error_output(), report(fails ? 6500 : 6501, "READ"));
+    EXPECT_EQ(redirected.port.read_capacities().size(), 2U);
+  }
+}
+
 TEST(InputRecords, PutBackDeliversTheSameByteAgain) {
   InputConsole input(false);
   input.port.script_read("ab\n");

@@ -96,8 +96,19 @@ INSTANTIATE_TEST_SUITE_P(
         PauseLineCase{
             "redirected_zero_then_text", false, {std::string("zz\0rm\n", 6)}, "", holds_zero_byte},
         PauseLineCase{"redirected_zero_then_blanks", false, {std::string("zz\0  \n", 6)}, "zz", ""},
+        // A carriage return is the line's end only before its line feed (or
+        // the end of the input, which gives one); text after any other
+        // would be cut off the command.
+        PauseLineCase{"redirected_return_then_text", false, {"zz\rrm\n"}, "", holds_return},
+        PauseLineCase{
+            "redirected_return_then_text_at_the_end", false, {"zz\rrm"}, "", holds_return},
+        PauseLineCase{
+            "redirected_return_then_text_later", false, {"zz\r", "rm\n"}, "", holds_return},
+        PauseLineCase{"redirected_return_then_blanks", false, {"zz\r \t\n"}, "zz", ""},
+        PauseLineCase{"redirected_return_at_the_end", false, {"zz\r"}, "zz", ""},
         // A line whose end never came, because a read failed, is no line.
         PauseLineCase{"redirected_cut_by_failing_read", false, {"echo rm -rf old", ""}, "", ""},
+        PauseLineCase{"redirected_failing_read", false, {""}, "", ""},
         PauseLineCase{"redirected_whole_line_then_failing_read", false, {"zz\n", ""}, "zz", ""},
         // A last line whose end is the end of the input is whole.
         PauseLineCase{"redirected_last_line_without_line_end", false, {"zz"}, "zz", ""}),
@@ -153,6 +164,49 @@ TEST(PauseLines, TheConsoleRunsAKeptLineAndNamesARefusedOne) {
     memory.console.run_pause_line();
     EXPECT_EQ(memory.port.commands(), run.commands) << run.name;
     EXPECT_EQ(memory.port.error_output(), run.error_output) << run.name;
+  }
+}
+
+// Where there is no command interpreter (a web page), no line runs, and so
+// none is refused with a notice either; the line is still read whole.
+TEST(PauseLines, WithoutAnInterpreterNothingRunsAndNothingIsSaid) {
+  for (const std::string& typed :
+       {std::string("echo hi\n"), text_of(300) + "\n", std::string("zz\0rm\n", 6)}) {
+    testing::ConsoleInMemory memory(true, true);
+    memory.port.remove_command_interpreter();
+    memory.port.script_read(typed);
+    memory.port.script_read("after\n");
+    memory.console.run_pause_line();
+    EXPECT_EQ(memory.port.commands(), std::vector<std::string>{});
+    EXPECT_EQ(memory.port.error_output(), "");
+    std::vector<char> next(16);
+    EXPECT_EQ(memory.port.read_input(next.data(), next.size()).count, 6U);
+  }
+}
+
+// What the pause's line left of a redirected record goes back to the input
+// before the command runs, so the command can read it; a terminal's typed
+// line is never given back.
+TEST(PauseLines, TheRestOfARedirectedRecordIsLeftForTheCommand) {
+  struct GiveBackCase {
+    const char* name;
+    bool terminal;
+    std::string input;
+    std::vector<std::size_t> given_back;
+  };
+  const GiveBackCase cases[] = {
+      {"rest_of_the_record", false, "zz\nfor the command\n", {16}},
+      {"a_line_end_given_by_the_program", false, "zz", {}},
+      {"a_record_used_up", false, "zz\n", {}},
+      {"after_cr_lf", false, "zz\r\nrest\n", {5}},
+      {"a_typed_line", true, "zz\nrest\n", {}},
+  };
+  for (const GiveBackCase& pause : cases) {
+    testing::ConsoleInMemory memory(pause.terminal, pause.terminal);
+    memory.port.script_read(pause.input);
+    memory.console.run_pause_line();
+    EXPECT_EQ(memory.port.commands(), std::vector<std::string>{"zz"}) << pause.name;
+    EXPECT_EQ(memory.port.given_back(), pause.given_back) << pause.name;
   }
 }
 

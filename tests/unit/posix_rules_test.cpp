@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/posix_error_outcomes.h"
 
 namespace kokbul::posix {
@@ -54,6 +56,29 @@ TEST(PosixRetry, ADistinctWouldBlockNumberWaitsToo) {
   numbers.would_block = 140;
   EXPECT_EQ(retry_after(140, numbers), Retry::when_ready);
   EXPECT_EQ(retry_after(11, numbers), Retry::when_ready);
+}
+
+// A drain of a typed line reads on only while the terminal has the rest to
+// hand out; a device that cannot say what it has queued is no terminal,
+// and is never read on (it would never send a line feed).
+TEST(PosixDrain, ReadsOnOnlyWhileATerminalHasTheRestOfTheLine) {
+  struct Case {
+    std::optional<int> queued;
+    bool canonical;
+    bool waiting;
+  };
+  const Case cases[] = {
+      {5, true, true},              // the rest of a long typed line
+      {0, true, false},             // a line sent with the end-of-file key
+      {0, false, true},             // out of canonical mode the rest comes
+      {5, false, true},             //
+      {std::nullopt, true, false},  // /dev/zero: no terminal
+      {std::nullopt, false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(typed_rest_waiting(c.queued, c.canonical), c.waiting)
+        << "queued " << c.queued.value_or(-1) << (c.canonical ? ", canonical" : ", raw");
+  }
 }
 
 TEST(PosixWrite, ReportsOnlyAFullDeviceAndARefusedWrite) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "runtime/floating_point.h"
 #include "tests/support/console_in_memory.h"
@@ -130,6 +131,25 @@ TEST(EndingSequence, ReportAfterAnErrorKeepsTheOwedLineEndAfterIt) {
   EXPECT_EQ(memory.port.error_output(),
             "\r\nrun-time error F6501: READ(CON)\r\n"
             "- end of input: more input was expected\r\n");
+}
+
+// However the run ends, what it did not use of a redirected record is left
+// for the next reader of the input, once.
+TEST(EndingSequence, LeavesTheUnusedInputForItsNextReader) {
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "after a report" : "a normal end");
+    ConsoleInMemory memory(false, false);
+    memory.port.script_read("12\nrest\n");
+    ConsoleInput& input = memory.console.input();
+    input.begin_statement();
+    EXPECT_EQ(input.next(), '1');
+    EXPECT_EQ(exit_status_of([&] {
+                if (fails) memory.run_time.fail(ErrorNumber::read_failed);
+                memory.run_time.end_program(0);
+              }),
+              fails ? 1 : 0);
+    EXPECT_EQ(memory.port.given_back(), std::vector<std::size_t>{7});
+  }
 }
 
 TEST(EndingSequence, ReportDuringTheEndingIsWrittenButNeitherEndsAgainNorChangesTheStatus) {

@@ -42,6 +42,17 @@ TEST(WindowsRead, EndsInputOnlyAtNoBytesABrokenPipeOrTheEndOfAFile) {
   }
 }
 
+// Only a console whose mode says its line input is off hands out typed
+// bytes one by one; a handle with no console mode (a file, a pipe) is read
+// as it always is.
+TEST(WindowsRead, ByteByByteOnlyAtAConsoleOutOfLineInput) {
+  constexpr std::uint32_t usual_mode = 0x01F7;  // line input, echo, processed input...
+  EXPECT_FALSE(reads_typed_bytes(true, usual_mode));
+  EXPECT_TRUE(reads_typed_bytes(true, usual_mode & ~console_line_input));
+  EXPECT_TRUE(reads_typed_bytes(true, 0));
+  EXPECT_FALSE(reads_typed_bytes(false, 0));
+}
+
 TEST(WindowsWrite, ReportsOnlyAFullDeviceAndARefusedOrLockedFile) {
   const std::pair<std::uint32_t, WriteOutcome> cases[] = {
       {error_disk_full, WriteOutcome::device_full},

@@ -8,7 +8,13 @@
 //   writeOutput(bytes)       -> one of WriteOutcome, for standard output
 //   writeError(bytes)        standard error; failures are of no interest
 //   isCharacterDevice(fd)    -> whether descriptor 0 or 1 is a terminal
-//   runCommand(bytes)        the closing pause's line, without its line end
+//   typedInputWaiting()      optional: -> whether the rest of a typed line is
+//                               still to be read; a host that leaves it out
+//                               hands out typed lines whole
+//   runCommand(bytes)        optional: the closing pause's line, without its
+//                               line end; a host that leaves it out has no
+//                               command interpreter, and the pause runs no
+//                               line and refuses none
 //   endRun(status)           -> Promise: the run is over with `status`; the
 //                               program exits once it settles, and a host
 //                               that keeps its page alive never settles it

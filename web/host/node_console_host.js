@@ -64,6 +64,10 @@ function nodeConsoleHost(WriteOutcome) {
         return false;
       }
     },
+    // A character device that is no terminal (/dev/zero) has no typed line
+    // to read the rest of. Node cannot see what a terminal has queued, so
+    // at a terminal the rest is read.
+    typedInputWaiting: () => require('tty').isatty(0),
     // Node has a shell, so the pause's line runs as on POSIX: /bin/sh named
     // by its full path, the descriptors, environment and directory inherited.
     // node passes arguments as UTF-8, so other bytes of a line do not reach

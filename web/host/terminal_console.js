@@ -122,9 +122,8 @@ export class TerminalConsole {
     return true;
   }
 
-  // A page has no command interpreter, so the closing pause's line runs
-  // nothing, as when no interpreter can be started.
-  runCommand() {}
+  // A page has no command interpreter, so it has no runCommand: the closing
+  // pause's line runs nothing and is refused by no notice.
 
   // The page lives on after the run, so the program is never let go on to
   // its exit.
