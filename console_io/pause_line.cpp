@@ -9,11 +9,16 @@ namespace {
 
 bool is_blank(char character) { return character == ' ' || character == '\t'; }
 
-// The notice of a line longer than `limit` characters, with the limit
-// written from the constant that sets it.
-class TooLongNotice {
+// A refusal notice is one line of standard error, ended as the console's
+// lines are; a line too long names the limit from the constant that sets it.
+class Notice {
  public:
-  constexpr explicit TooLongNotice(std::size_t limit) {
+  constexpr explicit Notice(std::string_view text) {
+    append(text);
+    append(line_end);
+  }
+
+  constexpr explicit Notice(std::size_t limit) {
     append("kokbul: the command is longer than ");
     std::array<char, 20> digits{};
     std::size_t count = 0;
@@ -37,8 +42,11 @@ class TooLongNotice {
   std::size_t length_ = 0;
 };
 
-constexpr TooLongNotice typed_too_long{PauseLine::typed_limit};
-constexpr TooLongNotice redirected_too_long{PauseLine::redirected_limit};
+constexpr Notice typed_too_long{PauseLine::typed_limit};
+constexpr Notice redirected_too_long{PauseLine::redirected_limit};
+constexpr Notice holds_zero_byte{"kokbul: the command holds a NUL byte and was not run"};
+constexpr Notice holds_carriage_return{
+    "kokbul: the command holds a carriage return and was not run"};
 
 PauseLine read_typed_line(ConsoleInput& input) {
   PauseLine line(PauseLine::typed_limit);
@@ -74,9 +82,9 @@ std::string_view PauseLine::refusal_notice() const {
     case Refusal::too_long:
       return limit_ == typed_limit ? typed_too_long.view() : redirected_too_long.view();
     case Refusal::zero_byte:
-      return "kokbul: the command holds a NUL byte and was not run\r\n";
+      return holds_zero_byte.view();
     case Refusal::carriage_return_byte:
-      return "kokbul: the command holds a carriage return and was not run\r\n";
+      return holds_carriage_return.view();
     case Refusal::none:
       break;
   }

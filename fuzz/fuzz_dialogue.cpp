@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "console_io/console.h"
+#include "console_io/pause_line.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/report_frame.h"
 #include "fuzz/scripted_input.h"
@@ -38,9 +39,8 @@ using kokbul::testing::MemoryConsolePort;
 using kokbul::testing::ProcessExit;
 
 constexpr std::size_t record_columns = 79;
-// A typed pause line keeps 126 characters, a redirected one 128.
-constexpr std::size_t typed_pause_line = 126;
-constexpr std::size_t redirected_pause_line = 128;
+constexpr std::size_t typed_pause_line = kokbul::PauseLine::typed_limit;
+constexpr std::size_t redirected_pause_line = kokbul::PauseLine::redirected_limit;
 constexpr std::string_view pause_message = "Programi sonlandirmak icin enter a basiniz.";
 constexpr std::string_view stop_message = "Stop - Program terminated.";
 
@@ -90,9 +90,12 @@ void check_report(const Setup& setup, const ReportFrame& report) {
 }
 
 bool is_refusal_notice(std::string_view error_output) {
-  constexpr std::array<std::string_view, 4> notices = {
-      "kokbul: the command is longer than 126 characters and was not run\r\n",
-      "kokbul: the command is longer than 128 characters and was not run\r\n",
+  const auto too_long = [](std::size_t limit) {
+    return "kokbul: the command is longer than " + std::to_string(limit) +
+           " characters and was not run\r\n";
+  };
+  static const std::array<std::string, 4> notices = {
+      too_long(typed_pause_line), too_long(redirected_pause_line),
       "kokbul: the command holds a NUL byte and was not run\r\n",
       "kokbul: the command holds a carriage return and was not run\r\n"};
   return std::find(notices.begin(), notices.end(), error_output) != notices.end();
