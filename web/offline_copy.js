@@ -1,0 +1,29 @@
+// The page's copy for use without a network, kept by service_worker.js.
+// Where the browser keeps none (a private window, storage refused, a full
+// quota, a worker that fails to install) the page simply goes on from the
+// network: nothing here may stop or disturb a run.
+
+const TAKE_OVER = 'take-over';
+
+export class OfflineCopy {
+  constructor() {
+    this.registration = null;
+    const workers = navigator.serviceWorker;
+    if (!workers) return;
+    workers.register('service_worker.js', { scope: './' }).then(
+      (registration) => { this.registration = registration; },
+      () => {});
+  }
+
+  // When a newer build has installed and waits, it takes over and the page
+  // loads again from it; true if so. Called only when no run is in progress,
+  // so a run never loses its page under it.
+  replaceIfNewer() {
+    const waiting = this.registration?.waiting;
+    if (!waiting || !navigator.serviceWorker.controller) return false;
+    navigator.serviceWorker.addEventListener('controllerchange', () => window.location.reload(),
+                                             { once: true });
+    waiting.postMessage(TAKE_OVER);
+    return true;
+  }
+}
