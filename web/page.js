@@ -1,14 +1,16 @@
 // The page: a heading and a few words in the reader's language, one
 // terminal with one run of the program at a time, a live log of the
-// dialogue for screen readers, and a plot of each run's roots. When a run
-// ends its exit status shows above the terminal with a button for the next.
+// dialogue for screen readers, the equation each run read, and a plot of
+// its roots. When a run ends, what happened and its exit status show with a
+// button for the next.
 import { Terminal } from './xterm/xterm.mjs';
 import { FitAddon } from './xterm/addon-fit.mjs';
 import createKokbul from './kokbul_page.js';
 import { TerminalConsole } from './terminal_console.js';
 import { pageLanguage, textsFor } from './page_texts.js';
 import { SpokenLog } from './spoken_log.js';
-import { rootsPlot } from './roots_plot.js';
+import { PlotView } from './plot_view.js';
+import { RunNotes } from './run_notes.js';
 
 const language = pageLanguage(navigator.languages ?? [navigator.language]);
 const texts = textsFor(language);
@@ -17,7 +19,6 @@ const status = byId('status');
 const newRun = byId('new-run');
 const copyButton = byId('copy');
 const downloadButton = byId('download');
-const plot = byId('plot');
 
 document.documentElement.lang = language;
 document.title = texts.title;
@@ -26,7 +27,6 @@ byId('intro').textContent = texts.intro;
 byId('terminal-frame').setAttribute('aria-label', texts.terminal);
 byId('terminal-frame').setAttribute('role', 'region');
 byId('spoken-log').setAttribute('aria-label', texts.log);
-byId('plot-picture').setAttribute('aria-label', texts.plotTitle);
 newRun.textContent = texts.newRun;
 copyButton.textContent = texts.copy;
 downloadButton.textContent = texts.download;
@@ -37,6 +37,7 @@ downloadButton.textContent = texts.download;
 const MOST_COLUMNS = 80;
 const ROWS = 25;
 const narrow = () => window.innerWidth < 700;
+Terminal.strings.promptLabel = texts.terminalInput;
 const term = new Terminal({
   cols: MOST_COLUMNS, rows: ROWS, scrollback: 5000, fontSize: narrow() ? 14 : 15,
 });
@@ -55,7 +56,9 @@ term.resize(fittingColumns(), ROWS);
 // typed line, so that a phone shows its keyboard.
 byId('terminal-frame').addEventListener('click', () => term.focus());
 
-const spokenLog = new SpokenLog(byId('spoken-log'));
+const spokenLog = new SpokenLog(byId('spoken-log'), texts, language);
+const plotView = new PlotView(byId('plot'), texts, language);
+const notes = new RunNotes(byId('read-back'), byId('outcome'), spokenLog, texts, language);
 let run = null;
 
 window.addEventListener('resize', () => {
@@ -120,13 +123,7 @@ downloadButton.addEventListener('click', () => {
 // --- the plot -------------------------------------------------------------
 
 function showPlot(equation, message) {
-  const drawn = rootsPlot({ coefficients: equation, roots: message.numbers,
-                            rootTexts: message.texts }, texts, 'plot',
-                           byId('terminal-frame').clientWidth);
-  byId('plot-picture').replaceChildren(drawn.svg);
-  drawn.svg.style.maxWidth = `${drawn.svg.viewBox.baseVal.width}px`;
-  byId('plot-caption').textContent = `${drawn.equation}. ${drawn.spoken}`;
-  plot.hidden = false;
+  const drawn = plotView.show(equation, message, byId('terminal-frame').clientWidth);
   run.plot = { equation: drawn.equation, spoken: drawn.spoken, coefficients: equation,
                roots: message.numbers, rootTexts: message.texts };
 }
@@ -141,8 +138,8 @@ function setStatus(text) {
 function start() {
   term.reset();
   spokenLog.clear();
-  plot.hidden = true;
-  byId('plot-picture').replaceChildren();
+  plotView.hide();
+  notes.clear();
   const terminalConsole = new TerminalConsole(term);
   // What tests watch: the console, the exit status once the run has ended
   // and its last bytes are on the screen, the time from opening the page to
@@ -156,19 +153,37 @@ function start() {
     thisRun.firstPromptMs ??= performance.now();
     spokenLog.waiting();
   };
-  terminalConsole.onOutputText = (text) => spokenLog.output(text);
-  terminalConsole.onLineEntered = (line) => spokenLog.typed(line);
+  // The dialogue is Turkish, the program's reports English.
+  terminalConsole.onOutputText = (text) => spokenLog.output(text, 'tr');
+  terminalConsole.onErrorText = (text) => {
+    spokenLog.output(text, 'en');
+    notes.programError(text);
+  };
+  terminalConsole.onLineEntered = (line, bytes) => {
+    spokenLog.typed(line);
+    notes.lineTyped(bytes);
+  };
   terminalConsole.onNotice = (message) => {
-    if (message.kind === 'equation') equation = message.numbers;
-    else if (message.kind === 'roots' && equation !== null) showPlot(equation, message);
+    if (message.kind === 'equation') {
+      equation = message.numbers;
+      notes.equationRead(equation);
+    } else if (message.kind === 'roots' && equation !== null) {
+      showPlot(equation, message);
+      notes.rootsWritten(message.texts);
+    }
   };
   setStatus(texts.running);
   newRun.hidden = true;
 
+  // The end is told once everything before it has been shown and said.
   const end = (text, exitStatus) => {
     terminalConsole.close();
     terminalConsole.shown().then(() => {
       spokenLog.waiting();
+      if (exitStatus !== null) notes.ended();
+      return spokenLog.drained();
+    }).then(() => {
+      if (run !== thisRun) return;
       Object.assign(thisRun, { ended: true, status: exitStatus });
       setStatus(text);
       newRun.hidden = false;

@@ -24,6 +24,7 @@ export class TerminalConsole {
     this.readsShown = 0;
     this.onReading = () => {};
     this.onOutputText = () => {};
+    this.onErrorText = () => {};
     this.onLineEntered = () => {};
     this.onNotice = () => {};
     this.onEnd = () => {};
@@ -80,7 +81,7 @@ export class TerminalConsole {
   }
 
   writeError(bytes) {
-    this.onOutputText(this.show(bytes));
+    this.onErrorText(this.show(bytes));
   }
 
   isCharacterDevice() {
