@@ -1,15 +1,16 @@
 // The page: a heading and a few words in the reader's language, one
 // terminal with one run of the program at a time, a live log of the
-// dialogue for screen readers, and a plot of each run's roots. When a run
-// ends its exit status shows above the terminal; the button for a new run
-// is there all along.
+// dialogue for screen readers, the equation each run read, and a plot of
+// its roots. When a run ends, what happened and its exit status show; the
+// button for a new run is there all along.
 import { Terminal } from './xterm/xterm.mjs';
 import { FitAddon } from './xterm/addon-fit.mjs';
 import createKokbul from './kokbul_page.js';
 import { TerminalConsole } from './terminal_console.js';
 import { textsFor } from './page_texts.js';
 import { SpokenLog } from './spoken_log.js';
-import { rootsPlot } from './roots_plot.js';
+import { PlotView } from './plot_view.js';
+import { RunNotes } from './run_notes.js';
 import { OfflineCopy } from './offline_copy.js';
 
 // index.html chose the language before its first paint; the other
@@ -29,7 +30,6 @@ const plot = byId('plot');
 document.title = texts.title;
 byId('terminal-frame').setAttribute('aria-label', texts.terminal);
 byId('spoken-log').setAttribute('aria-label', texts.log);
-byId('plot-picture').setAttribute('aria-label', texts.plotTitle);
 const offlineCopy = new OfflineCopy();
 
 // A console window's width where the page is wide enough; the program's
@@ -44,6 +44,7 @@ const terminalTheme = () => (lightScheme.matches
   ? { background: '#ffffff', foreground: '#000000', cursor: '#000000',
       selectionBackground: '#b3d4fc' }
   : { background: '#000000', foreground: '#ffffff' });
+Terminal.strings.promptLabel = texts.terminalInput;
 const term = new Terminal({
   cols: MOST_COLUMNS, rows: ROWS, scrollback: 5000, fontSize: narrow() ? 14 : 15,
   theme: terminalTheme(),
@@ -64,7 +65,9 @@ term.resize(fittingColumns(), ROWS);
 // typed line, so that a phone shows its keyboard.
 byId('terminal-frame').addEventListener('click', () => term.focus());
 
-const spokenLog = new SpokenLog(byId('spoken-log'));
+const spokenLog = new SpokenLog(byId('spoken-log'), texts, language);
+const plotView = new PlotView(byId('plot'), texts, language);
+const notes = new RunNotes(byId('read-back'), byId('outcome'), spokenLog, texts, language);
 let run = null;
 
 window.addEventListener('resize', () => {
@@ -133,20 +136,17 @@ downloadButton.addEventListener('click', () => {
 // The plot takes the width of its place: beside the terminal on a wide
 // screen, below it on a narrow one; drawn again whenever that changes.
 function drawPlot() {
+  const shown = run.plot;
   plot.hidden = false;
   const room = plot.clientWidth;
-  if (room === run.plot.room) return;
-  const drawn = rootsPlot({ coefficients: run.plot.coefficients, roots: run.plot.roots,
-                            rootTexts: run.plot.rootTexts }, texts, 'plot', room);
-  byId('plot-picture').replaceChildren(drawn.svg);
-  drawn.svg.style.maxWidth = `${drawn.svg.viewBox.baseVal.width}px`;
-  byId('plot-caption').textContent = `${drawn.equation}. ${drawn.spoken}`;
-  Object.assign(run.plot, { equation: drawn.equation, spoken: drawn.spoken, room });
+  if (room === shown.room) return;
+  const drawn = plotView.show(shown.coefficients, shown.message, room);
+  Object.assign(shown, { equation: drawn.equation, spoken: drawn.spoken, room });
 }
 
 function showPlot(equation, message) {
-  run.plot = { coefficients: equation, roots: message.numbers, rootTexts: message.texts,
-               room: null };
+  run.plot = { coefficients: equation, message, roots: message.numbers,
+               rootTexts: message.texts, room: null };
   drawPlot();
   document.body.classList.add('plot-drawn');
 }
@@ -170,8 +170,8 @@ function start() {
   run?.console.close();
   term.reset();
   spokenLog.clear();
-  plot.hidden = true;
-  byId('plot-picture').replaceChildren();
+  plotView.hide();
+  notes.clear();
   document.body.classList.remove('plot-drawn');
   const terminalConsole = new TerminalConsole(term);
   // What tests watch: the console, the exit status once the run has ended
@@ -186,21 +186,37 @@ function start() {
     thisRun.firstPromptMs ??= performance.now();
     spokenLog.waiting();
   };
-  terminalConsole.onOutputText = (text) => spokenLog.output(text);
-  terminalConsole.onLineEntered = (line) => {
+  // The dialogue is Turkish, the program's reports English.
+  terminalConsole.onOutputText = (text) => spokenLog.output(text, 'tr');
+  terminalConsole.onErrorText = (text) => {
+    spokenLog.output(text, 'en');
+    notes.programError(text);
+  };
+  terminalConsole.onLineEntered = (line, bytes) => {
     thisRun.linesEntered += 1;
     spokenLog.typed(line);
+    notes.lineTyped(bytes);
   };
   terminalConsole.onNotice = (message) => {
-    if (message.kind === 'equation') equation = message.numbers;
-    else if (message.kind === 'roots' && equation !== null) showPlot(equation, message);
+    if (message.kind === 'equation') {
+      equation = message.numbers;
+      notes.equationRead(equation);
+    } else if (message.kind === 'roots' && equation !== null) {
+      showPlot(equation, message);
+      notes.rootsWritten(message.texts);
+    }
   };
   setStatus(texts.running);
 
+  // The end is told once everything before it has been shown and said.
   const end = (text, exitStatus) => {
     terminalConsole.close();
     terminalConsole.shown().then(() => {
       spokenLog.waiting();
+      if (exitStatus !== null) notes.ended();
+      return spokenLog.drained();
+    }).then(() => {
+      if (run !== thisRun) return;
       Object.assign(thisRun, { ended: true, status: exitStatus });
       setStatus(text);
       newRun.focus();

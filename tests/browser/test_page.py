@@ -518,24 +518,22 @@ class PageRuns(PageTest):
         shown = self.engine.script("""
             const svg = document.querySelector('#plot svg');
             const ticks = Array.from(svg.querySelectorAll('.tick-label'), (t) => t.textContent);
-            return {ticks, title: svg.querySelector('title').textContent,
+            return {ticks, name: svg.getAttribute('aria-label'),
                     width: svg.viewBox.baseVal.width,
-                    desc: svg.querySelector('desc').textContent,
-                    labelled: svg.getAttribute('aria-labelledby'),
                     marks: Array.from(svg.querySelectorAll('circle.root'),
                                       (c) => Number(c.getAttribute('cx'))),
                     labels: Array.from(svg.querySelectorAll('.root-label'), (t) => t.textContent),
                     axisLabels: Array.from(svg.querySelectorAll('.axis-label'),
                                            (t) => t.textContent)};""")
         plot = self.state("kokbulRun.plot")
-        self.assertEqual(shown["title"], "y = 1·x³ − 3·x")
+        self.assertTrue(shown["name"].startswith("y = 1·x³ − 3·x. "), shown["name"])
         self.assertEqual(len(shown["marks"]), 3)
         self.assertEqual(sorted(shown["labels"]), sorted(plot["rootTexts"]))
         self.assertEqual(shown["axisLabels"], ["x", "y"])
         ticks = [float(t) for t in shown["ticks"]]
         self.assertLessEqual(min(ticks), -1.732)  # the x ticks span the roots
         for text in plot["rootTexts"]:
-            self.assertIn(text, shown["desc"])
+            self.assertIn(text, shown["name"])
         # Every mark inside the frame, with room to the edges.
         for x in shown["marks"]:
             self.assertGreater(x, 64 + 10)
@@ -589,13 +587,15 @@ class PageInChromium(PageTest):
     def test_a_screen_reader_hears_the_dialogue_and_the_keyboard_does_everything(self):
         linux = self.check_run(RUNS[0], first=True, screenshot=False)
         self.assertEqual(self.axe_violations(), [])
-        # The live log has the console's lines, whole, the typed ones too.
+        # The live log has the console's lines, whole, the typed ones too,
+        # but for the banner's rows and blank lines; the page's own words
+        # come between them.
         spoken = self.engine.script(
             "const log = document.querySelector('[role=log][aria-live]');"
-            "return Array.from(log.children, (line) => line.textContent);")
+            "return Array.from(log.querySelectorAll('span.program, span.typed'),"
+            "                  (line) => line.textContent);")
         expected = console_screen(linux.segments, RUNS[0].typed)
-        self.assertEqual([line.replace("\u00a0", "") for line in spoken],
-                         [line for line in expected[:-1]])
+        self.assertEqual(spoken, [line for line in expected[8:-1] if line.strip()])
         # At the end the keyboard is on the new-run button; during a run
         # Shift+Tab leaves the terminal for the buttons.
         self.assertEqual(self.engine.script("return document.activeElement.id"), "new-run")
