@@ -219,9 +219,10 @@ class PageLayout(test_page.PageTest):
     def test_tab_goes_round_every_control_and_the_terminal(self):
         self.check_run(SOLVED_CUBIC, first=True, screenshot=False)
         self.assertEqual(self.engine.script(FOCUSED), "new-run")
-        for key, expected in ((Keys.TAB, ["terminal", "to-plot", "copy", "download", "new-run"]),
-                              (Keys.SHIFT, ["download", "copy", "to-plot", "terminal",
-                                            "new-run"])):
+        # Round from the new-run button: the terminal, the link to the plot,
+        # the plot and its sound, then back at the top of the page.
+        order = ["terminal", "to-plot", "svg", "listen", "copy", "download", "new-run"]
+        for key, expected in ((Keys.TAB, order), (Keys.SHIFT, order[-2::-1] + ["new-run"])):
             with self.subTest(key=key):
                 seen = []
                 for _ in range(12):
