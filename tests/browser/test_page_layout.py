@@ -22,6 +22,7 @@ import base64
 import json
 import os
 import re
+import sys
 import time
 
 from selenium.common.exceptions import NoAlertPresentException
@@ -290,4 +291,4 @@ class PageLayout(test_page.PageTest):
 
 
 if __name__ == "__main__":
-    test_page.main([PageLayout])
+    test_page.main([PageLayout], sys.modules[__name__])

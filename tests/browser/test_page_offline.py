@@ -10,6 +10,7 @@ Run as test_page.py is run (the same options).
 """
 
 import contextlib
+import sys
 import time
 
 import test_page
@@ -71,4 +72,4 @@ class PageOffline(test_page.PageTest):
 
 
 if __name__ == "__main__":
-    test_page.main([PageOffline])
+    test_page.main([PageOffline], sys.modules[__name__])
