@@ -140,13 +140,14 @@ function drawPlot() {
   plot.hidden = false;
   const room = plot.clientWidth;
   if (room === shown.room) return;
-  const drawn = plotView.show(shown.coefficients, shown.message, room);
+  const drawn = plotView.show(shown.coefficients,
+                              { numbers: shown.roots, texts: shown.rootTexts }, room);
   Object.assign(shown, { equation: drawn.equation, spoken: drawn.spoken, room });
 }
 
 function showPlot(equation, message) {
-  run.plot = { coefficients: equation, message, roots: message.numbers,
-               rootTexts: message.texts, room: null };
+  run.plot = { coefficients: equation, roots: message.numbers, rootTexts: message.texts,
+               room: null };
   drawPlot();
   document.body.classList.add('plot-drawn');
 }

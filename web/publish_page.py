@@ -130,8 +130,9 @@ def compress(paths, brotli):
         content = path.read_bytes()
         path.with_name(path.name + ".gz").write_bytes(gzip.compress(content, 9, mtime=0))
         if brotli:
-            subprocess.run([brotli, "--best", "--force", "--no-copy-stat",
-                            "--output=%s.br" % path, str(path)], check=True)
+            squeezed = subprocess.run([brotli, "--best", "--stdout", str(path)], check=True,
+                                      capture_output=True).stdout
+            path.with_name(path.name + ".br").write_bytes(squeezed)
 
 
 def main():
