@@ -210,11 +210,15 @@ class PageLayout(test_page.PageTest):
                     page: style('body').backgroundColor,
                     shown: ['#bar', '#terminal-frame', '#plot', '#printed-transcript'].map(
                         (selector) => style(selector).display !== 'none'),
+                    buttons: Array.from(document.querySelectorAll('button, a'))
+                        .filter((control) => control.getClientRects().length > 0)
+                        .map((control) => control.id),
                     curve: style('#plot .curve').stroke};""")
         self.assertEqual(printed["text"], expected)
         self.assertEqual(printed["colour"], "rgb(0, 0, 0)")
         self.assertEqual(printed["page"], "rgb(255, 255, 255)")
         self.assertEqual(printed["shown"], [False, False, True, True])
+        self.assertEqual(printed["buttons"], [])
         self.assertEqual(printed["curve"], "rgb(0, 0, 0)")
 
     def test_tab_goes_round_every_control_and_the_terminal(self):
