@@ -8,6 +8,7 @@ const TAKE_OVER = 'take-over';
 export class OfflineCopy {
   constructor() {
     this.registration = null;
+    this.build = document.querySelector('meta[name=kokbul-build]')?.content;
     const workers = navigator.serviceWorker;
     if (!workers) return;
     workers.register('service_worker.js', { scope: './' }).then(
@@ -16,14 +17,24 @@ export class OfflineCopy {
   }
 
   // When a newer build has installed and waits, it takes over and the page
-  // loads again from it; true if so. Called only when no run is in progress,
-  // so a run never loses its page under it.
-  replaceIfNewer() {
-    const waiting = this.registration?.waiting;
-    if (!waiting || !navigator.serviceWorker.controller) return false;
-    navigator.serviceWorker.addEventListener('controllerchange', () => window.location.reload(),
-                                             { once: true });
-    waiting.postMessage(TAKE_OVER);
+  // loads again from it; when another tab let a newer build take over, the
+  // page loads again from that. True if so. Called only when no run is in
+  // progress, so a run never loses its page under it.
+  async replaceIfNewer() {
+    const workers = navigator.serviceWorker;
+    if (!this.registration || !workers.controller) return false;
+    const waiting = this.registration.waiting;
+    if (waiting) {
+      workers.addEventListener('controllerchange', () => window.location.reload(), { once: true });
+      waiting.postMessage(TAKE_OVER);
+      return true;
+    }
+    try {
+      if (await caches.has(this.build)) return false;
+    } catch {
+      return false;  // storage refused: nothing is kept, the network serves
+    }
+    window.location.reload();
     return true;
   }
 }

@@ -236,9 +236,9 @@ function start() {
 // Something typed in a run that has not ended would be lost: a new run asks
 // first about a half-typed line, and leaving the page asks about the run.
 // A newer build of the page, if one waits, takes over between runs.
-newRun.addEventListener('click', () => {
+newRun.addEventListener('click', async () => {
   if (!run.ended && run.console.typed.length > 0 && !window.confirm(texts.dropTypedLine)) return;
-  if (!offlineCopy.replaceIfNewer()) start();
+  if (!(await offlineCopy.replaceIfNewer())) start();
 });
 window.addEventListener('beforeunload', (event) => {
   if (run.ended || (run.linesEntered === 0 && run.console.typed.length === 0)) return;

@@ -3,7 +3,7 @@
 // (publish_page.py). A page is served only from its own build's cache, or
 // from the network for what that cache lacks, so two builds never mix.
 //
-// A new build installs beside the old one and waits: the page that the old
+// A new build installs beside the old one and waits: a page that the old
 // build serves tells it to take over only between runs (take-over), and
 // then loads itself again from the new build. The old cache goes once the
 // new build is in charge.
@@ -44,7 +44,11 @@ async function answer(request, name) {
 }
 
 self.addEventListener('install', (event) => event.waitUntil(keepBuild()));
-self.addEventListener('activate', (event) => event.waitUntil(dropOtherBuilds()));
+// The build in charge serves every open page of the folder, the one that
+// installed it too, so that a later build waits for it.
+self.addEventListener('activate', (event) => {
+  event.waitUntil(dropOtherBuilds().then(() => self.clients.claim()));
+});
 self.addEventListener('message', (event) => {
   if (event.data === TAKE_OVER) self.skipWaiting();
 });

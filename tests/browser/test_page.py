@@ -767,6 +767,7 @@ def main(cases=None, module=None):
     parser.add_argument("--linux-binary", required=True)
     parser.add_argument("--artefacts", required=True)
     parser.add_argument("--npm", required=True, help="where npm ci put the tests' packages")
+    parser.add_argument("--assembled", help="the page's files before publish_page.py named them")
     options, rest = parser.parse_known_args()
     loader = unittest.TestLoader()
     if rest:  # named tests, as in `PageInChromium.test_the_page_speaks_the_browsers_language`

@@ -6,15 +6,28 @@ page. With the server gone, the page then opens again and a typed degree-2
 run writes the Linux build's bytes, shows them as a console does and plots
 its roots, with no error logged.
 
+A newer build published while a run is in progress installs beside the old
+one and waits: the run goes on to its roots on the old build, whose cache
+stays. "Yeni çalıştırma" after the run loads the page from the new build,
+and only its cache is left.
+
 Run as test_page.py is run (the same options).
 """
 
 import contextlib
+import os
+import pathlib
+import shutil
+import subprocess
 import sys
+import tempfile
 import time
 
 import test_page
-from test_page import RUNS, START_SECONDS, wait_for
+from test_page import RUNS, RUN_SECONDS, START_SECONDS, wait_for
+
+PUBLISH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web",
+                       "publish_page.py")
 
 KEPT = """
 const build = document.querySelector('meta[name=kokbul-build]').content;
@@ -26,13 +39,27 @@ return {build, names, kept, state: registration?.active?.state ?? null};
 """
 
 
+def publish(folder, change):
+    """The page's build published into `folder`, with `change` at the end of
+    its style sheet, which makes it another build."""
+    with tempfile.TemporaryDirectory() as assembled:
+        shutil.copytree(test_page.options.assembled, assembled, dirs_exist_ok=True)
+        with open(os.path.join(assembled, "page.css"), "a") as style:
+            style.write(change)
+        subprocess.run([sys.executable, PUBLISH, assembled, folder], check=True)
+
+
 class PageOffline(test_page.PageTest):
-    """A server of its own, which the test stops, and one engine."""
+    """A server of its own, of a folder of its own, which the test stops or
+    publishes a new build into, and one engine."""
 
     @classmethod
     def setUpClass(cls):
+        cls.folder = pathlib.Path(tempfile.mkdtemp(prefix="kokbul-page-"))
+        publish(cls.folder, "/* the first build */\n")
         cls.server = contextlib.ExitStack()
-        cls.url = cls.server.enter_context(test_page.served(test_page.options.page))
+        cls.server.callback(shutil.rmtree, cls.folder, True)
+        cls.url = cls.server.enter_context(test_page.served(str(cls.folder)))
         with contextlib.ExitStack() as stack:
             cls.engine = stack.enter_context(test_page.engine_named(test_page.options.engine))
             cls.stack = stack.pop_all()
@@ -45,10 +72,43 @@ class PageOffline(test_page.PageTest):
     def kept(self):
         return self.engine.script("return (async () => {%s})()" % KEPT)
 
+    def kept_when_active(self):
+        return wait_for("the page's files kept", lambda: (lambda k: k["state"] == "activated"
+                                                          and k)(self.kept()), START_SECONDS)
+
+    def test_a_new_build_takes_over_between_runs(self):
+        self.open_page()
+        first = self.kept_when_active()["build"]
+        self.engine.type_line("2")
+        self.wait_for_read(2, "the quadratic")
+
+        publish(self.folder, "/* the second build */\n")
+        self.engine.script("return navigator.serviceWorker.getRegistration()"
+                           ".then((r) => r.update()).then(() => true)")
+        waiting = wait_for("the second build installed", lambda: self.engine.script(
+            "return navigator.serviceWorker.getRegistration()"
+            ".then((r) => r.waiting?.state === 'installed')"), START_SECONDS)
+        self.assertTrue(waiting)
+        self.engine.type_line("1 -3 2")
+        wait_for("the roots", lambda: self.state("kokbulRun.plot"), RUN_SECONDS)
+        self.assertEqual(self.state("kokbulRun.plot.rootTexts"), ["2.000000", "1.000000"])
+        kept = self.kept()
+        self.assertEqual(kept["build"], first)
+        self.assertEqual(len([name for name in kept["names"] if name.startswith("kokbul-")]), 2)
+
+        self.engine.type_line("")
+        wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+        self.engine.click("new-run")
+        second = wait_for("the page of the second build", lambda: (lambda k: (
+            k["build"] != first and self.state("kokbulRun.console.reading") and k))(
+            self.kept()), START_SECONDS)
+        self.assertEqual([name for name in second["names"] if name.startswith("kokbul-")],
+                         [second["build"]])
+        self.assertEqual(self.engine.errors(), [])
+
     def test_after_one_visit_the_page_solves_without_a_network(self):
         self.open_page()
-        kept = wait_for("the page's files kept", lambda: (lambda k: k["state"] == "activated"
-                                                          and k)(self.kept()), START_SECONDS)
+        kept = self.kept_when_active()
         self.assertEqual([name for name in kept["names"] if name.startswith("kokbul-")],
                          [kept["build"]])
         served = self.engine.script(
