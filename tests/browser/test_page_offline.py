@@ -11,6 +11,10 @@ one and waits: the run goes on to its roots on the old build, whose cache
 stays. "Yeni çalıştırma" after the run loads the page from the new build,
 and only its cache is left.
 
+Where the worker cannot keep the build (here a file of its list is missing
+on the server, as after a failed upload) the page still runs from the
+network, keeps nothing and logs no error.
+
 Run as test_page.py is run (the same options).
 """
 
@@ -105,6 +109,27 @@ class PageOffline(test_page.PageTest):
         self.assertEqual([name for name in second["names"] if name.startswith("kokbul-")],
                          [second["build"]])
         self.assertEqual(self.engine.errors(), [])
+
+    def test_a_build_that_cannot_be_kept_still_runs(self):
+        with tempfile.TemporaryDirectory() as folder:
+            publish(folder, "/* a build missing a file */\n")
+            os.remove(os.path.join(folder, "xterm", "LICENSE"))
+            url = self.enterContext(test_page.served(folder))
+            self.engine.open(url)
+            wait_for("the first prompt", lambda: self.state("kokbulRun.console.reading"),
+                     START_SECONDS)
+            wait_for("the failed install", lambda: self.engine.script(
+                "return navigator.serviceWorker.getRegistration().then((r) => !r ||"
+                " (!r.installing && !r.waiting && !r.active))"), START_SECONDS)
+            for keys in ("2", "1 -3 2"):
+                self.engine.type_line(keys)
+                time.sleep(0.1)
+            wait_for("the roots", lambda: self.state("kokbulRun.plot"), RUN_SECONDS)
+            self.assertEqual(self.state("kokbulRun.plot.rootTexts"), ["2.000000", "1.000000"])
+            self.assertEqual(self.kept()["kept"], [])
+            # What the browser itself says of the failed request is not the page's.
+            self.assertEqual([entry for entry in self.engine.errors()
+                              if "LICENSE" not in str(entry)], [])
 
     def test_after_one_visit_the_page_solves_without_a_network(self):
         self.open_page()
