@@ -168,7 +168,8 @@ function setStatus(text) {
 }
 
 function start() {
-  run?.console.close();
+  // A run left before its end stays parked in its read, its keys cut off.
+  if (run !== null && !run.ended) run.console.close();
   term.reset();
   spokenLog.clear();
   plotView.hide();
