@@ -73,7 +73,6 @@ let run = null;
 window.addEventListener('resize', () => {
   term.options.fontSize = narrow() ? 14 : 15;
   run?.console.resize(fittingColumns(), ROWS);
-  if (run?.plot) drawPlot();
 });
 
 // --- copying and keeping the transcript --------------------------------
@@ -144,6 +143,12 @@ function drawPlot() {
                               { numbers: shown.roots, texts: shown.rootTexts }, room);
   Object.assign(shown, { equation: drawn.equation, spoken: drawn.spoken, room });
 }
+
+// The figure's width follows the window, and the scroll bar that comes and
+// goes with the page's height. It is drawn again in the next frame, outside
+// the observer's call, since drawing changes the figure's height.
+new ResizeObserver(() => requestAnimationFrame(() => { if (run?.plot) drawPlot(); }))
+  .observe(plot);
 
 function showPlot(equation, message) {
   run.plot = { coefficients: equation, roots: message.numbers, rootTexts: message.texts,
