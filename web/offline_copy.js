@@ -5,13 +5,22 @@
 
 const TAKE_OVER = 'take-over';
 
+// The browser's service workers, or null: with storage refused, reading
+// navigator.serviceWorker may throw (Firefox's SecurityError).
+function serviceWorkers() {
+  try {
+    return navigator.serviceWorker ?? null;
+  } catch {
+    return null;
+  }
+}
+
 export class OfflineCopy {
   constructor() {
     this.registration = null;
     this.build = document.querySelector('meta[name=kokbul-build]')?.content;
-    const workers = navigator.serviceWorker;
-    if (!workers) return;
-    workers.register('service_worker.js', { scope: './' }).then(
+    this.workers = serviceWorkers();
+    this.workers?.register('service_worker.js', { scope: './' }).then(
       (registration) => { this.registration = registration; },
       () => {});
   }
@@ -21,7 +30,7 @@ export class OfflineCopy {
   // page loads again from that. True if so. Called only when no run is in
   // progress, so a run never loses its page under it.
   async replaceIfNewer() {
-    const workers = navigator.serviceWorker;
+    const workers = this.workers;
     if (!this.registration || !workers.controller) return false;
     const waiting = this.registration.waiting;
     if (waiting) {

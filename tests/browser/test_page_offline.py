@@ -13,7 +13,9 @@ and only its cache is left.
 
 Where the worker cannot keep the build (here a file of its list is missing
 on the server, as after a failed upload) the page still runs from the
-network, keeps nothing and logs no error.
+network, keeps nothing and logs no error; and so it does, in Chromium,
+where the browser has no service workers, refuses their storage or refuses
+to register one.
 
 Run as test_page.py is run (the same options).
 """
@@ -130,6 +132,39 @@ class PageOffline(test_page.PageTest):
             # What the browser itself says of the failed request is not the page's.
             self.assertEqual([entry for entry in self.engine.errors()
                               if "LICENSE" not in str(entry)], [])
+
+    def test_without_service_workers_the_page_still_runs(self):
+        if test_page.options.engine != "chromium":
+            self.skipTest("the browser's refusals are played by a script Chromium runs first")
+        refusals = {
+            "none": "get: () => undefined",
+            "storage refused": "get: () => { throw new DOMException('refused', 'SecurityError'); }",
+            "registration refused": "value: {register: () => Promise.reject("
+                                    "new DOMException('refused', 'SecurityError'))}",
+        }
+        driver = self.engine.driver
+        for name, refusal in refusals.items():
+            with self.subTest(name):
+                script = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
+                    "source": "Object.defineProperty(Navigator.prototype, 'serviceWorker',"
+                              " {%s, configurable: true});" % refusal})
+                try:
+                    with tempfile.TemporaryDirectory() as folder:
+                        publish(folder, "/* a build for %s */\n" % name)
+                        with test_page.served(folder) as url:
+                            self.engine.open(url)
+                            for number, keys in enumerate(("2", "1 -3 2", ""), start=1):
+                                self.wait_for_read(number, name)
+                                self.engine.type_line(keys)
+                            wait_for("the end", lambda: self.state("kokbulRun.ended"),
+                                     RUN_SECONDS)
+                            self.engine.click("new-run")
+                            wait_for("the new run", lambda: self.state(
+                                "!kokbulRun.ended && kokbulRun.console.reading"), RUN_SECONDS)
+                    self.assertEqual(self.engine.errors(), [])
+                finally:
+                    driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                           {"identifier": script["identifier"]})
 
     def test_after_one_visit_the_page_solves_without_a_network(self):
         self.open_page()
