@@ -26,7 +26,6 @@ byId('heading').textContent = texts.heading;
 byId('intro').textContent = texts.intro;
 byId('terminal-frame').setAttribute('aria-label', texts.terminal);
 byId('terminal-frame').setAttribute('role', 'region');
-byId('spoken-log').setAttribute('aria-label', texts.log);
 newRun.textContent = texts.newRun;
 copyButton.textContent = texts.copy;
 downloadButton.textContent = texts.download;
@@ -58,7 +57,7 @@ byId('terminal-frame').addEventListener('click', () => term.focus());
 
 const spokenLog = new SpokenLog(byId('spoken-log'), texts, language);
 const plotView = new PlotView(byId('plot'), texts, language);
-const notes = new RunNotes(byId('read-back'), byId('outcome'), spokenLog, texts, language);
+const notes = new RunNotes(byId('read-back'), spokenLog, texts, language);
 let run = null;
 
 window.addEventListener('resize', () => {
@@ -125,7 +124,8 @@ downloadButton.addEventListener('click', () => {
 function showPlot(equation, message) {
   const drawn = plotView.show(equation, message, byId('terminal-frame').clientWidth);
   run.plot = { equation: drawn.equation, spoken: drawn.spoken, coefficients: equation,
-               roots: message.numbers, rootTexts: message.texts };
+               roots: message.numbers, rootTexts: message.texts,
+               range: [drawn.curve.xLow, drawn.curve.xHigh] };
 }
 
 // --- runs ---------------------------------------------------------------
@@ -180,12 +180,12 @@ function start() {
     terminalConsole.close();
     terminalConsole.shown().then(() => {
       spokenLog.waiting();
-      if (exitStatus !== null) notes.ended();
       return spokenLog.drained();
     }).then(() => {
       if (run !== thisRun) return;
       Object.assign(thisRun, { ended: true, status: exitStatus });
-      setStatus(text);
+      // What happened first, the exit status second, in one text.
+      setStatus(exitStatus === null ? text : `${notes.ended()} ${text}`);
       newRun.hidden = false;
       newRun.focus();
     });

@@ -11,7 +11,6 @@ const TEXTS = {
       + 'Örnek: 2, sonra 1 -3 2. Program kökleri yazar ve bitmek için bir Enter bekler. '
       + 'Shift+Tab terminalden düğmelere geçer.',
     terminal: 'Programın terminali',
-    log: 'Programın yazdıkları ve sizin yazdıklarınız',
     loading: 'Yükleniyor',
     running: 'Çalışıyor',
     exitStatus: (status) => `Çıkış durumu ${status}`,
@@ -50,7 +49,6 @@ const TEXTS = {
       + 'For example 2, then 1 -3 2. The program writes the roots and waits for one '
       + 'more Enter to finish. Shift+Tab leaves the terminal for the buttons.',
     terminal: 'The program’s terminal',
-    log: 'What the program writes and what you type',
     loading: 'Loading',
     running: 'Running',
     exitStatus: (status) => `Exit status ${status}`,

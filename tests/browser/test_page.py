@@ -743,7 +743,7 @@ class PageInChromium(PageTest):
                         " icon: document.querySelector('link[rel=icon]').href}")
                     self.assertEqual(page["lang"], lang)
                     self.assertEqual(page["button"], button)
-                    self.assertEqual(page["status"], status)
+                    self.assertTrue(page["status"].endswith(" " + status), page["status"])
                     self.assertEqual(page["focused"], "new-run")
                     self.assertNotEqual(page["title"], "kokbul")
                     self.assertTrue(page["h1"] and page["intro"])
@@ -756,6 +756,11 @@ class PageInChromium(PageTest):
 
 
 def main():
+    main_with(sys.modules[__name__], None)
+
+
+def main_with(module, cases):
+    """Runs the tests of `module`, or `cases` (this file's by engine)."""
     global options
     parser = argparse.ArgumentParser()
     parser.add_argument("--engine", choices=("chromium", "firefox", "webkit"), default="chromium")
@@ -766,10 +771,12 @@ def main():
     options, rest = parser.parse_known_args()
     loader = unittest.TestLoader()
     if rest:  # named tests, as in `PageInChromium.test_the_page_speaks_the_browsers_language`
-        tests = loader.loadTestsFromNames(rest, sys.modules[__name__])
+        tests = loader.loadTestsFromNames(rest, module)
     else:
         tests = unittest.TestSuite()
-        for case in (PageRuns, PageInChromium) if options.engine == "chromium" else (PageRuns,):
+        if cases is None:
+            cases = (PageRuns, PageInChromium) if options.engine == "chromium" else (PageRuns,)
+        for case in cases:
             tests.addTests(loader.loadTestsFromTestCase(case))
     result = unittest.TextTestRunner(verbosity=2).run(tests)
     sys.exit(0 if result.wasSuccessful() else 1)
