@@ -67,7 +67,7 @@ byId('terminal-frame').addEventListener('click', () => term.focus());
 
 const spokenLog = new SpokenLog(byId('spoken-log'), texts, language);
 const plotView = new PlotView(byId('plot'), texts, language);
-const notes = new RunNotes(byId('read-back'), byId('outcome'), spokenLog, texts, language);
+const notes = new RunNotes(byId('read-back'), spokenLog, texts, language);
 let run = null;
 
 window.addEventListener('resize', () => {
@@ -220,12 +220,12 @@ function start() {
     terminalConsole.close();
     terminalConsole.shown().then(() => {
       spokenLog.waiting();
-      if (exitStatus !== null) notes.ended();
       return spokenLog.drained();
     }).then(() => {
       if (run !== thisRun) return;
       Object.assign(thisRun, { ended: true, status: exitStatus });
-      setStatus(text);
+      // What happened first, the exit status second, in one text.
+      setStatus(exitStatus === null ? text : `${notes.ended()} ${text}`);
       newRun.focus();
     });
   };

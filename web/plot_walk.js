@@ -21,8 +21,8 @@ export class PlotWalk {
     const { curve, xStep } = drawn;
     this.step = xStep / TENTHS;
     this.usable = this.step > 0 && Number.isFinite(this.step) && curve.xHigh > curve.xLow;
-    this.first = Math.ceil(curve.xLow / this.step);
-    this.last = Math.floor(curve.xHigh / this.step);
+    this.first = Math.ceil(curve.xLow / this.step - 1e-9);
+    this.last = Math.floor(curve.xHigh / this.step + 1e-9);
     this.roots = roots.map((root, index) => ({ root, text: rootTexts[index] }))
       .filter(({ root }) => Number.isFinite(root)).sort((a, b) => a.root - b.root);
     const decimals = Math.max(0, -Math.floor(Math.log10(this.step) + 1e-9));

@@ -1,7 +1,7 @@
-// The page's words about a run, shown below the terminal and said in the
-// live log: the equation as the program stored it (with a hint when a
-// decimal comma split a value), and at the end what happened and what to
-// do next. The numbers come from the program's notices and its report from
+// The page's words about a run: the equation as the program stored it
+// (with a hint when a decimal comma split a value), shown below the
+// terminal and said in the live log, and at the end what happened and what
+// to do next, for the run's status. The numbers come from the program's notices and its report from
 // its standard error; nothing is read back from the terminal.
 
 import { polynomialText } from './plot_curve.js';
@@ -11,9 +11,8 @@ import { decimalCommaHint } from './typed_line_hint.js';
 const decoder = new TextDecoder();
 
 export class RunNotes {
-  constructor(readBack, outcome, spokenLog, texts, language) {
+  constructor(readBack, spokenLog, texts, language) {
     this.readBack = readBack;
-    this.outcome = outcome;
     this.spokenLog = spokenLog;
     this.texts = texts;
     this.language = language;
@@ -24,10 +23,8 @@ export class RunNotes {
     this.lastLine = '';
     this.errorText = '';
     this.rootTexts = null;
-    for (const element of [this.readBack, this.outcome]) {
-      element.replaceChildren();
-      element.hidden = true;
-    }
+    this.readBack.replaceChildren();
+    this.readBack.hidden = true;
   }
 
   lineTyped(bytes) {
@@ -50,15 +47,15 @@ export class RunNotes {
     this.spokenLog.say(this.texts.plotDrawn(rootTexts.length));
   }
 
-  // What happened, once the run has ended.
+  // What happened, once the run has ended: the explanation of its report,
+  // or what it found.
   ended() {
     const code = reportCode(this.errorText);
-    let parts;
-    if (code !== null) parts = [reportExplanation(code, this.language) ?? code];
-    else if (this.rootTexts === null) parts = [this.texts.solvedNothing];
-    else if (this.rootTexts.length === 0) parts = [this.texts.foundNoRoot, this.texts.nextRun];
-    else parts = [this.texts.foundRoots(this.rootTexts.join(', ')), this.texts.nextRun];
-    this.show(this.outcome, parts);
+    if (code !== null) return reportExplanation(code, this.language) ?? code;
+    if (this.rootTexts === null) return this.texts.solvedNothing;
+    const found = this.rootTexts.length === 0 ? this.texts.foundNoRoot
+      : this.texts.foundRoots(this.rootTexts.join(', '));
+    return `${found} ${this.texts.nextRun}`;
   }
 
   // Each part is a sentence of its own on the page and in the log.

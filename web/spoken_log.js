@@ -28,6 +28,7 @@ export class SpokenLog {
     this.partialSaid = false;
     this.bannerCredit = null;
     this.pending = [];  // the lines of the entry being gathered
+    this.afterLine = [];  // the page's words about the line being written
     this.queue = [];    // entries waiting for their turn
     this.timer = null;
     this.lastAdded = -Infinity;
@@ -43,7 +44,10 @@ export class SpokenLog {
     // The line end of a line already said ends nothing new.
     if (this.partialSaid && lines.length > 0 && lines[0] === '') lines.shift();
     if (text !== '') this.partialSaid = false;
-    for (const line of lines) this.programLine(line, lang);
+    lines.forEach((line, index) => {
+      this.programLine(line, lang);
+      if (index === 0) this.pending.push(...this.afterLine.splice(0));
+    });
   }
 
   // The program waits: what it has written, its current line too, is said now.
@@ -62,17 +66,21 @@ export class SpokenLog {
     this.endEntry();
   }
 
-  // The page's own words, said with the program's lines around them.
+  // The page's own words, said with the program's lines around them: after
+  // the line being written, if there is one, since they are about it.
   say(text) {
     this.endBanner();
-    this.pending.push({ text, kind: 'page' });
+    (this.partial.text === '' ? this.pending : this.afterLine).push({ text, kind: 'page' });
   }
 
-  // Resolves when every entry so far is in the log.
+  // Resolves when every entry so far is in the log, and the last has had
+  // its time to be said before anything else on the page changes.
   drained() {
+    const added = new Promise((done) => this.drainedWaiters.push(done));
     this.endEntry();
-    if (this.queue.length === 0) return Promise.resolve();
-    return new Promise((done) => this.drainedWaiters.push(done));
+    if (this.queue.length === 0 && this.timer === null) this.settle();
+    return added.then(() => new Promise(
+      (done) => setTimeout(done, Math.max(0, this.lastAdded + GAP_MS - performance.now()))));
   }
 
   // --- inside ----------------------------------------------------------
@@ -80,6 +88,7 @@ export class SpokenLog {
   endPartial() {
     this.programLine(this.partial.text, this.partial.lang);
     this.partial = { text: '', lang: null };
+    this.pending.push(...this.afterLine.splice(0));
   }
 
   programLine(line, lang) {
@@ -100,8 +109,9 @@ export class SpokenLog {
 
   endEntry() {
     this.endBanner();
-    const lines = this.pending.filter((line) => line.text !== '');
+    const lines = this.pending.concat(this.afterLine).filter((line) => line.text !== '');
     this.pending = [];
+    this.afterLine = [];
     if (lines.length === 0) return;
     this.queue.push(lines);
     this.addWhenDue();
@@ -120,7 +130,11 @@ export class SpokenLog {
     this.add(this.queue.shift());
     this.lastAdded = performance.now();
     if (this.queue.length > 0) this.addWhenDue();
-    else for (const done of this.drainedWaiters.splice(0)) done();
+    else this.settle();
+  }
+
+  settle() {
+    for (const done of this.drainedWaiters.splice(0)) done();
   }
 
   add(lines) {

@@ -745,7 +745,7 @@ class PageInChromium(PageTest):
                         " icon: document.querySelector('link[rel=icon]').href}")
                     self.assertEqual(page["lang"], lang)
                     self.assertEqual(page["button"], button)
-                    self.assertEqual(page["status"], status)
+                    self.assertTrue(page["status"].endswith(" " + status), page["status"])
                     self.assertEqual(page["focused"], "new-run")
                     self.assertNotEqual(page["title"], "kokbul")
                     self.assertTrue(page["h1"] and page["intro"])
@@ -757,9 +757,12 @@ class PageInChromium(PageTest):
         self.assertEqual(self.engine.errors(), [])
 
 
-def main(cases=None, module=None):
-    """Runs `cases` (by default this file's for the engine), or the tests
-    the command line names in `module`."""
+def main():
+    main_with(sys.modules[__name__], None)
+
+
+def main_with(module, cases):
+    """Runs the tests of `module`, or `cases` (this file's by engine)."""
     global options
     parser = argparse.ArgumentParser()
     parser.add_argument("--engine", choices=("chromium", "firefox", "webkit"), default="chromium")
@@ -771,7 +774,7 @@ def main(cases=None, module=None):
     options, rest = parser.parse_known_args()
     loader = unittest.TestLoader()
     if rest:  # named tests, as in `PageInChromium.test_the_page_speaks_the_browsers_language`
-        tests = loader.loadTestsFromNames(rest, module or sys.modules[__name__])
+        tests = loader.loadTestsFromNames(rest, module)
     else:
         if cases is None:
             cases = (PageRuns, PageInChromium) if options.engine == "chromium" else (PageRuns,)

@@ -295,4 +295,4 @@ class PageLayout(test_page.PageTest):
 
 
 if __name__ == "__main__":
-    test_page.main([PageLayout], sys.modules[__name__])
+    test_page.main_with(sys.modules[__name__], [PageLayout])

@@ -192,4 +192,4 @@ class PageOffline(test_page.PageTest):
 
 
 if __name__ == "__main__":
-    test_page.main([PageOffline], sys.modules[__name__])
+    test_page.main_with(sys.modules[__name__], [PageOffline])
