@@ -1,25 +1,18 @@
-// The page's own words, in Turkish and English; the dialogue in the
-// terminal is the program's and stays as it writes it.
+// The page's own words that change as it runs, in Turkish and English (the
+// rest are in index.html); the dialogue in the terminal is the program's and
+// stays as it writes it.
 
 const TEXTS = {
   tr: {
     title: 'kokbul: 1., 2. ve 3. dereceden denklemlerin reel kökleri',
-    heading: 'kokbul: denklemlerin reel kökleri',
-    intro: 'Bu program 1., 2. ya da 3. dereceden bir denklemin reel köklerini bulur. '
-      + 'Terminale önce denklemin derecesini yazıp Enter’a basın, sonra program '
-      + 'sorunca katsayıları aralarında boşluk bırakarak yazıp yine Enter’a basın. '
-      + 'Örnek: 2, sonra 1 -3 2. Program kökleri yazar ve bitmek için bir Enter bekler. '
-      + 'Shift+Tab terminalden düğmelere geçer.',
     terminal: 'Programın terminali',
-    loading: 'Yükleniyor',
+    log: 'Programın yazdıkları ve sizin yazdıklarınız',
     running: 'Çalışıyor',
     exitStatus: (status) => `Çıkış durumu ${status}`,
     stopped: (reason) => `Program durdu: ${reason}`,
-    newRun: 'Yeni çalıştırma',
-    copy: 'Kopyala',
     copied: 'Kopyalandı',
+    dropTypedLine: 'Yarım yazılmış satır silinip yeni bir çalıştırma başlasın mı?',
     copyFailed: 'Kopyalanamadı',
-    download: 'İndir',
     plotTitle: 'Köklerin çizimi',
     roots: (list) => `Kökler: ${list}.`,
     noRoot: 'Reel kök yok.',
@@ -42,22 +35,14 @@ const TEXTS = {
   },
   en: {
     title: 'kokbul: real roots of equations of degree 1, 2 and 3',
-    heading: 'kokbul: the real roots of an equation',
-    intro: 'This program finds the real roots of an equation of degree 1, 2 or 3. '
-      + 'In the terminal, type the degree and press Enter; when the program asks '
-      + '(in Turkish), type the coefficients separated by blanks and press Enter again. '
-      + 'For example 2, then 1 -3 2. The program writes the roots and waits for one '
-      + 'more Enter to finish. Shift+Tab leaves the terminal for the buttons.',
     terminal: 'The program’s terminal',
-    loading: 'Loading',
+    log: 'What the program writes and what you type',
     running: 'Running',
     exitStatus: (status) => `Exit status ${status}`,
     stopped: (reason) => `The program stopped: ${reason}`,
-    newRun: 'New run',
-    copy: 'Copy',
     copied: 'Copied',
+    dropTypedLine: 'Drop the half-typed line and start a new run?',
     copyFailed: 'Could not copy',
-    download: 'Download',
     plotTitle: 'Plot of the roots',
     roots: (list) => `Roots: ${list}.`,
     noRoot: 'No real root.',
@@ -80,15 +65,6 @@ const TEXTS = {
     rootPoint: (x) => `Root: x = ${x}`,
   },
 };
-
-// The first of the browser's languages the page has, Turkish otherwise.
-export function pageLanguage(languages) {
-  for (const language of languages ?? []) {
-    const primary = String(language).toLowerCase().split('-')[0];
-    if (primary in TEXTS) return primary;
-  }
-  return 'tr';
-}
 
 export function textsFor(language) {
   return TEXTS[language];

@@ -129,14 +129,16 @@ def wait_for(what, condition, seconds):
         time.sleep(POLL_SECONDS)
 
 
+SERVE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web", "serve.py")
+
+
 @contextlib.contextmanager
 def served(folder):
-    """The folder on a free port of 127.0.0.1, by Python's own server."""
+    """The folder on a free port of 127.0.0.1, by the page's own server."""
     with socket.socket() as probe:
         probe.bind(("127.0.0.1", 0))
         port = probe.getsockname()[1]
-    server = subprocess.Popen([sys.executable, "-m", "http.server", "--bind", "127.0.0.1",
-                               "-d", folder, str(port)],
+    server = subprocess.Popen([sys.executable, SERVE, "--port", str(port), folder],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     url = "http://127.0.0.1:%d/" % port
 
@@ -768,14 +770,15 @@ def main_with(module, cases):
     parser.add_argument("--linux-binary", required=True)
     parser.add_argument("--artefacts", required=True)
     parser.add_argument("--npm", required=True, help="where npm ci put the tests' packages")
+    parser.add_argument("--assembled", help="the page's files before publish_page.py named them")
     options, rest = parser.parse_known_args()
     loader = unittest.TestLoader()
     if rest:  # named tests, as in `PageInChromium.test_the_page_speaks_the_browsers_language`
         tests = loader.loadTestsFromNames(rest, module)
     else:
-        tests = unittest.TestSuite()
         if cases is None:
             cases = (PageRuns, PageInChromium) if options.engine == "chromium" else (PageRuns,)
+        tests = unittest.TestSuite()
         for case in cases:
             tests.addTests(loader.loadTestsFromTestCase(case))
     result = unittest.TextTestRunner(verbosity=2).run(tests)
