@@ -141,7 +141,8 @@ function drawPlot() {
   if (room === shown.room) return;
   const drawn = plotView.show(shown.coefficients,
                               { numbers: shown.roots, texts: shown.rootTexts }, room);
-  Object.assign(shown, { equation: drawn.equation, spoken: drawn.spoken, room });
+  Object.assign(shown, { equation: drawn.equation, spoken: drawn.spoken, room,
+                        range: [drawn.curve.xLow, drawn.curve.xHigh] });
 }
 
 // The figure's width follows the window, and the scroll bar that comes and

@@ -297,6 +297,20 @@ class PageExplains(test_page.PageTest):
         check(self.walk(Keys.ARROW_RIGHT), (math.floor(root / step + 1e-9) + 1) * step)
         self.assertEqual(self.walk(Keys.ARROW_RIGHT, Keys.CONTROL), "Root: x = 2.000000")
         self.assertEqual(self.engine.script("return document.activeElement.tagName"), "svg")
+        # Drawn again at another width, the plot keeps the keyboard and the point.
+        width = self.engine.script("return document.querySelector('#plot svg').viewBox.baseVal.width")
+        self.cdp("Emulation.setDeviceMetricsOverride",
+                 {"width": 420, "height": 720, "deviceScaleFactor": 1, "mobile": False})
+        try:
+            wait_for("the plot drawn again", lambda: self.engine.script(
+                "return document.querySelector('#plot svg').viewBox.baseVal.width") != width,
+                RUN_SECONDS)
+            self.assertEqual(self.engine.script("return document.activeElement.tagName"), "svg")
+            narrow_step = check(self.walk(Keys.ARROW_RIGHT)) - 2
+            self.assertGreater(narrow_step, 0)
+            self.assertLessEqual(narrow_step, 0.1 + 1e-9)
+        finally:
+            self.cdp("Emulation.clearDeviceMetricsOverride", {})
 
         # The Turkish page says the same in its own number form.
         self.in_language(["tr"])
