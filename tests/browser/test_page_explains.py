@@ -22,7 +22,6 @@ import json
 import math
 import re
 import sys
-import unittest
 
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
