@@ -29,7 +29,6 @@ const plot = byId('plot');
 
 document.title = texts.title;
 byId('terminal-frame').setAttribute('aria-label', texts.terminal);
-byId('spoken-log').setAttribute('aria-label', texts.log);
 const offlineCopy = new OfflineCopy();
 
 // A console window's width where the page is wide enough; the program's

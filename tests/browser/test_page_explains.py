@@ -167,6 +167,9 @@ class PageExplains(test_page.PageTest):
                 self.run_typed(["x"])
                 wait_for("the report", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
                 said = self.engine.script(READ_LOG)
+                # A name of the log would be said before each of its entries.
+                self.assertFalse(self.engine.script(
+                    "return document.getElementById('spoken-log').hasAttribute('aria-label')"))
                 self.assertEqual(said[0], {"text": banner, "kind": "page", "lang": ""})
                 self.assertFalse([line for line in said if "*" in line["text"]])
                 program = [(line["text"], line["lang"]) for line in said
