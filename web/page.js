@@ -64,7 +64,7 @@ term.resize(fittingColumns(), ROWS);
 // typed line, so that a phone shows its keyboard.
 byId('terminal-frame').addEventListener('click', () => term.focus());
 
-const spokenLog = new SpokenLog(byId('spoken-log'), texts, language);
+const spokenLog = new SpokenLog(byId('spoken-log'), texts);
 const plotView = new PlotView(byId('plot'), texts, language);
 const notes = new RunNotes(byId('read-back'), spokenLog, texts, language);
 let run = null;

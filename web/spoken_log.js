@@ -15,10 +15,9 @@ const GAP_MS = 250;
 const BANNER_ROW = /^(\*[* ]*?)(?: {2,}([^*]*\S))? *$/;
 
 export class SpokenLog {
-  constructor(element, texts, language) {
+  constructor(element, texts) {
     this.element = element;
     this.texts = texts;
-    this.language = language;
     this.clear();
   }
 
