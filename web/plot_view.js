@@ -33,6 +33,10 @@ export class PlotView {
     this.listen.id = 'listen';
     this.listen.textContent = texts.listen;
     this.listen.addEventListener('click', () => this.walk?.key({ key: 'h' }));
+    // Escape stops the sound where the keyboard is after the button's press.
+    this.listen.addEventListener('keydown', (event) => {
+      if (event.key === 'Escape') this.sound.stop();
+    });
     figure.append(this.listen, this.keys, this.said);
   }
 

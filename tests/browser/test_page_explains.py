@@ -352,6 +352,11 @@ class PageExplains(test_page.PageTest):
         self.engine.driver.find_element(By.CSS_SELECTOR, "#plot svg").send_keys(Keys.ESCAPE)
         wait_for("the sound to stop", lambda: self.engine.script(
             "return window.heard.closed === 2"), RUN_SECONDS)
+        # Escape stops it on the button too.
+        self.engine.click("listen")
+        self.engine.driver.find_element(By.ID, "listen").send_keys(Keys.ESCAPE)
+        wait_for("the sound to stop", lambda: self.engine.script(
+            "return window.heard.curves.length === 3 && window.heard.closed === 3"), RUN_SECONDS)
         self.assertEqual(self.engine.errors(), [])
 
     def test_the_plot_shows_only_what_is_there(self):
