@@ -29,7 +29,6 @@ const plot = byId('plot');
 
 document.title = texts.title;
 byId('terminal-frame').setAttribute('aria-label', texts.terminal);
-byId('spoken-log').setAttribute('aria-label', texts.log);
 const offlineCopy = new OfflineCopy();
 
 // A console window's width where the page is wide enough; the program's
@@ -65,7 +64,7 @@ term.resize(fittingColumns(), ROWS);
 // typed line, so that a phone shows its keyboard.
 byId('terminal-frame').addEventListener('click', () => term.focus());
 
-const spokenLog = new SpokenLog(byId('spoken-log'), texts, language);
+const spokenLog = new SpokenLog(byId('spoken-log'), texts);
 const plotView = new PlotView(byId('plot'), texts, language);
 const notes = new RunNotes(byId('read-back'), spokenLog, texts, language);
 let run = null;
@@ -141,8 +140,8 @@ function drawPlot() {
   if (room === shown.room) return;
   const drawn = plotView.show(shown.coefficients,
                               { numbers: shown.roots, texts: shown.rootTexts }, room);
-  Object.assign(shown, { equation: drawn.equation, spoken: drawn.spoken,
-                         range: [drawn.curve.xLow, drawn.curve.xHigh], room });
+  Object.assign(shown, { equation: drawn.equation, spoken: drawn.spoken, room,
+                        range: [drawn.curve.xLow, drawn.curve.xHigh] });
 }
 
 // The figure's width follows the window, and the scroll bar that comes and

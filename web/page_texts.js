@@ -6,7 +6,6 @@ const TEXTS = {
   tr: {
     title: 'kokbul: 1., 2. ve 3. dereceden denklemlerin reel kökleri',
     terminal: 'Programın terminali',
-    log: 'Programın yazdıkları ve sizin yazdıklarınız',
     running: 'Çalışıyor',
     exitStatus: (status) => `Çıkış durumu ${status}`,
     stopped: (reason) => `Program durdu: ${reason}`,
@@ -36,7 +35,6 @@ const TEXTS = {
   en: {
     title: 'kokbul: real roots of equations of degree 1, 2 and 3',
     terminal: 'The program’s terminal',
-    log: 'What the program writes and what you type',
     running: 'Running',
     exitStatus: (status) => `Exit status ${status}`,
     stopped: (reason) => `The program stopped: ${reason}`,

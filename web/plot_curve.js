@@ -30,19 +30,6 @@ export function polynomialText(coefficients) {
   return terms.join(' ');
 }
 
-// The coefficients of the same polynomial in powers of (x − centre), the
-// highest first, by repeated synthetic division. About a point near its
-// roots and turning points the plain form adds large terms that cancel, so
-// that its rounding shows as noise; in this form each rounding stays in one
-// coefficient and the curve stays smooth.
-function shiftedCoefficients(coefficients, centre) {
-  const shifted = coefficients.slice();
-  for (let end = shifted.length; end > 1; --end) {
-    for (let index = 1; index < end; ++index) shifted[index] += shifted[index - 1] * centre;
-  }
-  return shifted;
-}
-
 // The real zeros of c0·x² + c1·x + c2 (or of a lower degree), in doubles.
 function zerosOfQuadratic([a, b, c]) {
   if (a === 0) return b === 0 ? [] : [-c / b];
@@ -61,7 +48,9 @@ function turningPoints(coefficients) {
 }
 
 // Roots that differ only in their last digits are shown as one place: the
-// range is never narrower than this share of the distance from zero.
+// range is never narrower than this share of the distance from zero, so
+// that neither the single-precision roots' last digits nor the rounding of
+// the curve's terms, which grow with that distance, show as shapes.
 const LEAST_RELATIVE_HALF_WIDTH = 0.01;
 // Without a root, the curve's nearest value to the axis stays at least this
 // share of the height above it, so that the gap shows.
@@ -101,17 +90,11 @@ export function ticks(low, high, count) {
   return { step, values };
 }
 
-// The curve of a run: its x range and its value at any x, in doubles.
+// The curve of a run: its x range and its value at any x, in doubles. Over
+// such a range the plain form's rounding stays far below a pixel: its
+// terms are within a factor of the range's own values.
 export function curveOf(coefficients, roots) {
-  let shifted = coefficients;
-  let centre = 0;
-  const valueAt = (x) => shifted.reduce((sum, coefficient) => sum * (x - centre) + coefficient, 0);
-  const [xLow, xHigh] = plotRange(coefficients, roots, (x) => {
-    shifted = shiftedCoefficients(coefficients, x);
-    centre = x;
-    return valueAt(x);
-  });
-  centre = (xLow + xHigh) / 2;
-  shifted = shiftedCoefficients(coefficients, centre);
+  const valueAt = (x) => coefficients.reduce((sum, coefficient) => sum * x + coefficient, 0);
+  const [xLow, xHigh] = plotRange(coefficients, roots, valueAt);
   return { xLow, xHigh, valueAt };
 }

@@ -53,7 +53,7 @@ export class CurveSound {
     tone.connect(volume);
     tone.start(start);
     tone.stop(start + SECONDS);
-    tone.onended = () => this.stop();
+    tone.onended = () => { if (this.context === context) this.stop(); };
 
     const width = curve.xHigh - curve.xLow;
     for (const root of roots) {

@@ -33,13 +33,20 @@ export class PlotView {
     this.listen.id = 'listen';
     this.listen.textContent = texts.listen;
     this.listen.addEventListener('click', () => this.walk?.key({ key: 'h' }));
+    // Escape stops the sound where the keyboard is after the button's press.
+    this.listen.addEventListener('keydown', (event) => {
+      if (event.key === 'Escape') this.sound.stop();
+    });
     figure.append(this.listen, this.keys, this.said);
   }
 
   // Draws the run's equation and roots; `message` is the program's notice
   // of the roots, with their numbers and the terminal's texts for them.
+  // Drawn again at another width, the plot keeps the keyboard and the
+  // walk's point.
   show(coefficients, message, room) {
-    this.hide();
+    const focused = this.picture.contains(document.activeElement);
+    const x = this.walk?.x ?? null;
     const drawn = rootsPlot({ coefficients, roots: message.numbers, rootTexts: message.texts },
                             this.texts, 'plot', room);
     const svg = drawn.svg;
@@ -53,6 +60,8 @@ export class PlotView {
     });
     this.picture.replaceChildren(svg);
     svg.style.maxWidth = `${svg.viewBox.baseVal.width}px`;
+    if (x !== null) this.walk.stayAt(x);
+    if (focused) svg.focus();
     this.caption.textContent = `${drawn.equation}. ${drawn.spoken}`;
     this.figure.hidden = false;
     return drawn;

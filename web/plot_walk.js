@@ -82,6 +82,12 @@ export class PlotWalk {
       : this.texts.pointOutside(xText));
   }
 
+  // The point where it was, on a plot drawn again, said no more.
+  stayAt(x) {
+    this.x = x;
+    this.drawn.place(x, this.drawn.curve.valueAt(x));
+  }
+
   toRoot(direction) {
     const here = this.x ?? -Infinity;
     const found = direction > 0 ? this.roots.find(({ root }) => root > here)

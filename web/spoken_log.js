@@ -7,17 +7,17 @@
 //
 // The program's dialogue is Turkish and its reports English, whatever the
 // page's language, and each line is marked so. The banner's rows of
-// asterisks are said as one short text.
+// asterisks are said as one short text. The log has no name: a screen
+// reader says a live region's name before each of its entries.
 
 const MOST_ENTRIES = 200;  // older entries leave the log; the terminal keeps them
 const GAP_MS = 250;
 const BANNER_ROW = /^(\*[* ]*?)(?: {2,}([^*]*\S))? *$/;
 
 export class SpokenLog {
-  constructor(element, texts, language) {
+  constructor(element, texts) {
     this.element = element;
     this.texts = texts;
-    this.language = language;
     this.clear();
   }
 

@@ -13,6 +13,8 @@ const { REPORT_EXPLANATIONS, reportCode, reportExplanation } =
 const { decimalCommaHint } = await import(join(source, 'web/typed_line_hint.js'));
 const { curveOf, polynomialText } = await import(join(source, 'web/plot_curve.js'));
 const { pitchesOf } = await import(join(source, 'web/plot_sound.js'));
+const { PlotWalk } = await import(join(source, 'web/plot_walk.js'));
+const { textsFor } = await import(join(source, 'web/page_texts.js'));
 
 // Where the program numbers its reports: each file, and a pattern whose
 // matches give a report's number and whether the arithmetic raises it (the
@@ -128,4 +130,32 @@ test('the pitch follows y, and stays where it was where y is beyond doubles', ()
   assert.deepEqual(Array.from(pitches, Math.round), [220, 261, 385, 591, 880]);
   const beyond = pitchesOf({ xLow: 0, xHigh: 1, valueAt: (x) => (x > 0.5 ? Infinity : x) }, 4);
   assert.deepEqual(Array.from(beyond, Math.round), [220, 880, 880, 880]);
+});
+
+test('the walk says each point in the page’s number form, and a y beyond doubles as such', () => {
+  const said = { textContent: '' };
+  const placed = [];
+  const drawn = { curve: { xLow: -0.25, xHigh: 1, valueAt: (x) => (x > 0.6 ? Infinity : 3 * x) },
+                  xStep: 0.5, place: (x, y) => placed.push([x, y]) };
+  const sound = { play() {}, stop() {} };
+  const walks = { en: new PlotWalk(drawn, [0], ['0.000000'], textsFor('en'), 'en', said, sound),
+                  tr: new PlotWalk(drawn, [0], ['0.000000'], textsFor('tr'), 'tr', said, sound) };
+  // (walk, key, what is said)
+  const cases = [
+    ['en', { key: 'ArrowRight' }, 'x = -0.25, y = -0.75'],
+    ['en', { key: 'PageUp' }, 'x = 0.25, y = 0.75'],
+    ['en', { key: 'ArrowRight' }, 'x = 0.3, y = 0.9'],
+    ['en', { key: 'End' }, 'x = 1, y beyond the plot'],
+    ['en', { key: 'ArrowLeft', ctrlKey: true }, 'Root: x = 0.000000'],
+    ['en', { key: 'ArrowLeft' }, 'x = -0.05, y = -0.15'],
+    ['en', { key: 'Home' }, 'x = -0.25, y = -0.75'],
+    ['tr', { key: 'PageDown' }, 'x = -0,25; y = -0,75'],
+    ['tr', { key: 'End' }, 'x = 1; y çizimin dışında'],
+  ];
+  for (const [language, key, text] of cases) {
+    assert.equal(walks[language].key(key), true);
+    assert.equal(said.textContent.replace('\u00a0', ''), text, JSON.stringify(key));
+  }
+  assert.equal(walks.en.key({ key: 'a' }), false);
+  assert.ok(placed.every(([x]) => x >= -0.25 - 1e-9 && x <= 1 + 1e-9));
 });

@@ -127,9 +127,11 @@ class Speech:
                              % (text, seconds, self.since(start)))
 
     def wait_for_quiet(self, seconds):
+        """Until Orca has said nothing new for `seconds`, STEP_SECONDS at most."""
         heard = self.count()
         deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
+        latest = time.monotonic() + STEP_SECONDS
+        while time.monotonic() < min(deadline, latest):
             time.sleep(0.1)
             if self.count() != heard:
                 heard = self.count()
@@ -190,28 +192,23 @@ def private_session(home):
     return environment
 
 
-@contextlib.contextmanager
-def served(folder, started):
+def serve(folder, started):
+    """The folder on a free port of 127.0.0.1, by Python's own server."""
     with socket.socket() as probe:
         probe.bind(("127.0.0.1", 0))
         port = probe.getsockname()[1]
-    server = started.start([sys.executable, "-m", "http.server", "--bind", "127.0.0.1", "-d",
-                            folder, str(port)], stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL)
+    started.start([sys.executable, "-m", "http.server", "--bind", "127.0.0.1", "-d", folder,
+                   str(port)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     url = "http://127.0.0.1:%d/" % port
     deadline = time.monotonic() + START_SECONDS
     while True:
         try:
             with urllib.request.urlopen(url, timeout=1):
-                break
+                return url
         except OSError:
             if time.monotonic() > deadline:
                 raise AssertionError("the page server did not answer")
             time.sleep(0.1)
-    try:
-        yield url
-    finally:
-        started.stop(server)
 
 
 def browser_command(name, profile, url):
@@ -264,33 +261,28 @@ class OrcaHearsThePage(unittest.TestCase):
             # Orca's debug output through a terminal, so that it comes line
             # by line instead of in blocks. The terminal side stays open
             # here: once nobody holds it, reading the other side fails.
-            main_side, cls.terminal_side = pty.openpty()
             cls.debug = open(os.path.join(options.artefacts, "orca-%s-debug.txt" % options.browser),
                              "wb", buffering=0)
-            cls.speech = Speech(main_side, cls.debug)
+            cls.main_side, cls.terminal_side = pty.openpty()
+            cls.speech = Speech(cls.main_side, cls.debug)
             with open(os.path.join(options.artefacts, "orca-%s-output.txt" % options.browser),
                       "w") as output:
                 cls.started.start(["orca", "--debug-file", os.ttyname(cls.terminal_side),
                                    "-u", os.path.join(cls.home, "orca")],
                                   env=cls.environment, stdout=output, stderr=subprocess.STDOUT)
             cls.speech.wait_for("Screen reader on", 0, START_SECONDS)
-            cls.url = cls.enterContext_(served(options.page, cls.started))
+            cls.url = serve(options.page, cls.started)
         except BaseException:
             cls.tearDownClass()
             raise
 
     @classmethod
-    def enterContext_(cls, manager):
-        cls.contexts = getattr(cls, "contexts", contextlib.ExitStack())
-        return cls.contexts.enter_context(manager)
-
-    @classmethod
     def tearDownClass(cls):
-        if hasattr(cls, "contexts"):
-            cls.contexts.close()
         cls.started.stop_all()
         if hasattr(cls, "terminal_side"):
-            os.close(cls.terminal_side)
+            os.close(cls.terminal_side)  # which ends the reader
+            cls.speech.reader.join(timeout=5)
+            os.close(cls.main_side)
         if hasattr(cls, "debug"):
             cls.debug.close()
         shutil.rmtree(cls.home, ignore_errors=True)

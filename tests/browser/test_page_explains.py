@@ -22,7 +22,6 @@ import json
 import math
 import re
 import sys
-import unittest
 
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -168,6 +167,9 @@ class PageExplains(test_page.PageTest):
                 self.run_typed(["x"])
                 wait_for("the report", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
                 said = self.engine.script(READ_LOG)
+                # A name of the log would be said before each of its entries.
+                self.assertFalse(self.engine.script(
+                    "return document.getElementById('spoken-log').hasAttribute('aria-label')"))
                 self.assertEqual(said[0], {"text": banner, "kind": "page", "lang": ""})
                 self.assertFalse([line for line in said if "*" in line["text"]])
                 program = [(line["text"], line["lang"]) for line in said
@@ -297,6 +299,20 @@ class PageExplains(test_page.PageTest):
         check(self.walk(Keys.ARROW_RIGHT), (math.floor(root / step + 1e-9) + 1) * step)
         self.assertEqual(self.walk(Keys.ARROW_RIGHT, Keys.CONTROL), "Root: x = 2.000000")
         self.assertEqual(self.engine.script("return document.activeElement.tagName"), "svg")
+        # Drawn again at another width, the plot keeps the keyboard and the point.
+        width = self.engine.script("return document.querySelector('#plot svg').viewBox.baseVal.width")
+        self.cdp("Emulation.setDeviceMetricsOverride",
+                 {"width": 420, "height": 720, "deviceScaleFactor": 1, "mobile": False})
+        try:
+            wait_for("the plot drawn again", lambda: self.engine.script(
+                "return document.querySelector('#plot svg').viewBox.baseVal.width") != width,
+                RUN_SECONDS)
+            self.assertEqual(self.engine.script("return document.activeElement.tagName"), "svg")
+            narrow_step = check(self.walk(Keys.ARROW_RIGHT)) - 2
+            self.assertGreater(narrow_step, 0)
+            self.assertLessEqual(narrow_step, 0.1 + 1e-9)
+        finally:
+            self.cdp("Emulation.clearDeviceMetricsOverride", {})
 
         # The Turkish page says the same in its own number form.
         self.in_language(["tr"])
@@ -336,6 +352,11 @@ class PageExplains(test_page.PageTest):
         self.engine.driver.find_element(By.CSS_SELECTOR, "#plot svg").send_keys(Keys.ESCAPE)
         wait_for("the sound to stop", lambda: self.engine.script(
             "return window.heard.closed === 2"), RUN_SECONDS)
+        # Escape stops it on the button too.
+        self.engine.click("listen")
+        self.engine.driver.find_element(By.ID, "listen").send_keys(Keys.ESCAPE)
+        wait_for("the sound to stop", lambda: self.engine.script(
+            "return window.heard.curves.length === 3 && window.heard.closed === 3"), RUN_SECONDS)
         self.assertEqual(self.engine.errors(), [])
 
     def test_the_plot_shows_only_what_is_there(self):
