@@ -31,10 +31,10 @@ PASTED = "1" * 10000
 
 BARE_PAGE = """<!DOCTYPE html>
 <html lang="en"><head><meta charset="utf-8"><title>bare terminal</title>
-<link rel="stylesheet" href="xterm/xterm.css"></head>
+<link rel="stylesheet" href="xterm/%(css)s"></head>
 <body><div id="terminal"></div>
 <script type="module">
-import { Terminal } from './xterm/xterm.mjs';
+import { Terminal } from './xterm/%(module)s';
 const term = new Terminal({ cols: 80, rows: 25, fontSize: 15 });
 term.open(document.getElementById('terminal'));
 term.onData((data) => term.write(data));
@@ -113,7 +113,12 @@ def main():
     try:
         shutil.copytree(arguments.page, folder, dirs_exist_ok=True)
         with open(os.path.join(folder, "bare.html"), "w") as bare:
-            bare.write(BARE_PAGE)
+            # The page's build names its files by their content's hash.
+            xterm = os.listdir(os.path.join(folder, "xterm"))
+            bare.write(BARE_PAGE % {
+                "css": next(n for n in xterm if n.startswith("xterm.") and n.endswith(".css")),
+                "module": next(n for n in xterm if n.startswith("xterm.")
+                               and n.endswith(".mjs"))})
         with test_page.served(folder) as url, test_page.headless_chromium() as driver:
             def page_ready():
                 test_page.wait_for("the prompt", lambda: driver.execute_script(

@@ -1,17 +1,25 @@
 // The page: a heading and a few words in the reader's language, one
 // terminal with one run of the program at a time, a live log of the
-// dialogue for screen readers, and a plot of each run's roots. When a run
-// ends its exit status shows above the terminal with a button for the next.
+// dialogue for screen readers, the equation each run read, and a plot of
+// its roots. When a run ends, what happened and its exit status show; the
+// button for a new run is there all along.
 import { Terminal } from './xterm/xterm.mjs';
 import { FitAddon } from './xterm/addon-fit.mjs';
 import createKokbul from './kokbul_page.js';
 import { TerminalConsole } from './terminal_console.js';
-import { pageLanguage, textsFor } from './page_texts.js';
+import { textsFor } from './page_texts.js';
 import { SpokenLog } from './spoken_log.js';
-import { rootsPlot } from './roots_plot.js';
+import { PlotView } from './plot_view.js';
+import { RunNotes } from './run_notes.js';
+import { OfflineCopy } from './offline_copy.js';
 
-const language = pageLanguage(navigator.languages ?? [navigator.language]);
+// index.html chose the language before its first paint; the other
+// language's words go.
+const language = document.documentElement.lang;
 const texts = textsFor(language);
+for (const words of document.querySelectorAll('[data-language]')) {
+  if (words.dataset.language !== language) words.remove();
+}
 const byId = (id) => document.getElementById(id);
 const status = byId('status');
 const newRun = byId('new-run');
@@ -19,17 +27,9 @@ const copyButton = byId('copy');
 const downloadButton = byId('download');
 const plot = byId('plot');
 
-document.documentElement.lang = language;
 document.title = texts.title;
-byId('heading').textContent = texts.heading;
-byId('intro').textContent = texts.intro;
 byId('terminal-frame').setAttribute('aria-label', texts.terminal);
-byId('terminal-frame').setAttribute('role', 'region');
-byId('spoken-log').setAttribute('aria-label', texts.log);
-byId('plot-picture').setAttribute('aria-label', texts.plotTitle);
-newRun.textContent = texts.newRun;
-copyButton.textContent = texts.copy;
-downloadButton.textContent = texts.download;
+const offlineCopy = new OfflineCopy();
 
 // A console window's width where the page is wide enough; the program's
 // records are at most 79 columns, and on a narrower screen they wrap as on
@@ -37,9 +37,18 @@ downloadButton.textContent = texts.download;
 const MOST_COLUMNS = 80;
 const ROWS = 25;
 const narrow = () => window.innerWidth < 700;
+// The terminal's colours follow the page's theme.
+const lightScheme = window.matchMedia('(prefers-color-scheme: light)');
+const terminalTheme = () => (lightScheme.matches
+  ? { background: '#ffffff', foreground: '#000000', cursor: '#000000',
+      selectionBackground: '#b3d4fc' }
+  : { background: '#000000', foreground: '#ffffff' });
+Terminal.strings.promptLabel = texts.terminalInput;
 const term = new Terminal({
   cols: MOST_COLUMNS, rows: ROWS, scrollback: 5000, fontSize: narrow() ? 14 : 15,
+  theme: terminalTheme(),
 });
+lightScheme.addEventListener('change', () => { term.options.theme = terminalTheme(); });
 const fit = new FitAddon();
 term.loadAddon(fit);
 term.open(byId('terminal'));
@@ -55,7 +64,9 @@ term.resize(fittingColumns(), ROWS);
 // typed line, so that a phone shows its keyboard.
 byId('terminal-frame').addEventListener('click', () => term.focus());
 
-const spokenLog = new SpokenLog(byId('spoken-log'));
+const spokenLog = new SpokenLog(byId('spoken-log'), texts);
+const plotView = new PlotView(byId('plot'), texts, language);
+const notes = new RunNotes(byId('read-back'), spokenLog, texts, language);
 let run = null;
 
 window.addEventListener('resize', () => {
@@ -86,10 +97,11 @@ async function copyText(text) {
 }
 
 // A selection is copied by Ctrl+C, Cmd+C or Ctrl+Shift+C instead of typing
-// ^C. Shift+Tab leaves the terminal (Tab itself is a character of the line).
+// ^C. Shift+Tab leaves the terminal; Tab is a character of the line while
+// the program reads one, and after the run it leaves the terminal too.
 term.attachCustomKeyEventHandler((event) => {
   if (event.type !== 'keydown') return true;
-  if (event.key === 'Tab' && event.shiftKey) return false;
+  if (event.key === 'Tab' && (event.shiftKey || run?.ended)) return false;
   const copyKey = (event.ctrlKey || event.metaKey) && event.code === 'KeyC';
   if (copyKey && term.hasSelection()) {
     event.preventDefault();
@@ -119,17 +131,39 @@ downloadButton.addEventListener('click', () => {
 
 // --- the plot -------------------------------------------------------------
 
-function showPlot(equation, message) {
-  const drawn = rootsPlot({ coefficients: equation, roots: message.numbers,
-                            rootTexts: message.texts }, texts, 'plot',
-                           byId('terminal-frame').clientWidth);
-  byId('plot-picture').replaceChildren(drawn.svg);
-  drawn.svg.style.maxWidth = `${drawn.svg.viewBox.baseVal.width}px`;
-  byId('plot-caption').textContent = `${drawn.equation}. ${drawn.spoken}`;
+// The plot takes the width of its place: beside the terminal on a wide
+// screen, below it on a narrow one; drawn again whenever that changes.
+function drawPlot() {
+  const shown = run.plot;
   plot.hidden = false;
-  run.plot = { equation: drawn.equation, spoken: drawn.spoken, coefficients: equation,
-               roots: message.numbers, rootTexts: message.texts };
+  const room = plot.clientWidth;
+  if (room === shown.room) return;
+  const drawn = plotView.show(shown.coefficients,
+                              { numbers: shown.roots, texts: shown.rootTexts }, room);
+  Object.assign(shown, { equation: drawn.equation, spoken: drawn.spoken, room,
+                        range: [drawn.curve.xLow, drawn.curve.xHigh] });
 }
+
+// The figure's width follows the window, and the scroll bar that comes and
+// goes with the page's height. It is drawn again in the next frame, outside
+// the observer's call, since drawing changes the figure's height.
+new ResizeObserver(() => requestAnimationFrame(() => { if (run?.plot) drawPlot(); }))
+  .observe(plot);
+
+function showPlot(equation, message) {
+  run.plot = { coefficients: equation, roots: message.numbers, rootTexts: message.texts,
+               room: null };
+  drawPlot();
+  document.body.classList.add('plot-drawn');
+}
+
+// --- print -----------------------------------------------------------------
+
+// Paper gets the whole dialogue as text, which the terminal's screen holds
+// only in part.
+window.addEventListener('beforeprint', () => {
+  byId('printed-transcript').textContent = run?.console.transcript().replaceAll('\r\n', '\n') ?? '';
+});
 
 // --- runs ---------------------------------------------------------------
 
@@ -139,16 +173,19 @@ function setStatus(text) {
 }
 
 function start() {
+  // A run left before its end stays parked in its read, its keys cut off.
+  if (run !== null && !run.ended) run.console.close();
   term.reset();
   spokenLog.clear();
-  plot.hidden = true;
-  byId('plot-picture').replaceChildren();
+  plotView.hide();
+  notes.clear();
+  document.body.classList.remove('plot-drawn');
   const terminalConsole = new TerminalConsole(term);
   // What tests watch: the console, the exit status once the run has ended
   // and its last bytes are on the screen, the time from opening the page to
   // the first prompt on the screen, and what the plot shows.
   run = { console: terminalConsole, ended: false, status: null, firstPromptMs: null, plot: null,
-          statusText: '' };
+          statusText: '', linesEntered: 0 };
   window.kokbulRun = run;
   const thisRun = run;
   let equation = null;
@@ -156,22 +193,39 @@ function start() {
     thisRun.firstPromptMs ??= performance.now();
     spokenLog.waiting();
   };
-  terminalConsole.onOutputText = (text) => spokenLog.output(text);
-  terminalConsole.onLineEntered = (line) => spokenLog.typed(line);
+  // The dialogue is Turkish, the program's reports English.
+  terminalConsole.onOutputText = (text) => spokenLog.output(text, 'tr');
+  terminalConsole.onErrorText = (text) => {
+    spokenLog.output(text, 'en');
+    notes.programError(text);
+  };
+  terminalConsole.onLineEntered = (line, bytes) => {
+    thisRun.linesEntered += 1;
+    spokenLog.typed(line);
+    notes.lineTyped(bytes);
+  };
   terminalConsole.onNotice = (message) => {
-    if (message.kind === 'equation') equation = message.numbers;
-    else if (message.kind === 'roots' && equation !== null) showPlot(equation, message);
+    if (message.kind === 'equation') {
+      equation = message.numbers;
+      notes.equationRead(equation);
+    } else if (message.kind === 'roots' && equation !== null) {
+      showPlot(equation, message);
+      notes.rootsWritten(message.texts);
+    }
   };
   setStatus(texts.running);
-  newRun.hidden = true;
 
+  // The end is told once everything before it has been shown and said.
   const end = (text, exitStatus) => {
     terminalConsole.close();
     terminalConsole.shown().then(() => {
       spokenLog.waiting();
+      return spokenLog.drained();
+    }).then(() => {
+      if (run !== thisRun) return;
       Object.assign(thisRun, { ended: true, status: exitStatus });
-      setStatus(text);
-      newRun.hidden = false;
+      // What happened first, the exit status second, in one text.
+      setStatus(exitStatus === null ? text : `${notes.ended()} ${text}`);
       newRun.focus();
     });
   };
@@ -179,9 +233,22 @@ function start() {
   createKokbul({
     kokbulHost: terminalConsole,
     onAbort: (reason) => end(texts.stopped(reason), null),
+    // The program's code under the name index.html preloads it by.
+    locateFile: (name) => (name.endsWith('.wasm') ? byId('program-code').href : name),
   });
   term.focus();
 }
 
-newRun.addEventListener('click', start);
+// Something typed in a run that has not ended would be lost: a new run asks
+// first about a half-typed line, and leaving the page asks about the run.
+// A newer build of the page, if one waits, takes over between runs.
+newRun.addEventListener('click', async () => {
+  if (!run.ended && run.console.typed.length > 0 && !window.confirm(texts.dropTypedLine)) return;
+  if (!(await offlineCopy.replaceIfNewer())) start();
+});
+window.addEventListener('beforeunload', (event) => {
+  if (run.ended || (run.linesEntered === 0 && run.console.typed.length === 0)) return;
+  event.preventDefault();
+  event.returnValue = '';
+});
 start();

@@ -1,63 +1,68 @@
-// The page's own words, in Turkish and English; the dialogue in the
-// terminal is the program's and stays as it writes it.
+// The page's own words that change as it runs, in Turkish and English (the
+// rest are in index.html); the dialogue in the terminal is the program's and
+// stays as it writes it.
 
 const TEXTS = {
   tr: {
     title: 'kokbul: 1., 2. ve 3. dereceden denklemlerin reel kökleri',
-    heading: 'kokbul: denklemlerin reel kökleri',
-    intro: 'Bu program 1., 2. ya da 3. dereceden bir denklemin reel köklerini bulur. '
-      + 'Terminale önce denklemin derecesini yazıp Enter’a basın, sonra program '
-      + 'sorunca katsayıları aralarında boşluk bırakarak yazıp yine Enter’a basın. '
-      + 'Örnek: 2, sonra 1 -3 2. Program kökleri yazar ve bitmek için bir Enter bekler. '
-      + 'Shift+Tab terminalden düğmelere geçer.',
     terminal: 'Programın terminali',
-    log: 'Programın yazdıkları ve sizin yazdıklarınız',
-    loading: 'Yükleniyor',
     running: 'Çalışıyor',
     exitStatus: (status) => `Çıkış durumu ${status}`,
     stopped: (reason) => `Program durdu: ${reason}`,
-    newRun: 'Yeni çalıştırma',
-    copy: 'Kopyala',
     copied: 'Kopyalandı',
+    dropTypedLine: 'Yarım yazılmış satır silinip yeni bir çalıştırma başlasın mı?',
     copyFailed: 'Kopyalanamadı',
-    download: 'İndir',
     plotTitle: 'Köklerin çizimi',
     roots: (list) => `Kökler: ${list}.`,
     noRoot: 'Reel kök yok.',
+    terminalInput: 'Programa yazılan satır',
+    banner: (credit) => (credit ? `KOKBUL başlığı, ${credit}` : 'KOKBUL başlığı'),
+    equationRead: (equation) => `Okunan denklem: ${equation} = 0`,
+    commaHint: (meant) => 'Virgül değerleri ayırır, ondalık kesirde nokta kullanılır: '
+      + `belki ${meant} yazmak istediniz.`,
+    plotDrawn: (count) => (count === 0 ? 'Grafik çizildi: reel kök yok' : `Grafik çizildi: ${count} kök`),
+    foundRoots: (list) => `Denklemin kökleri bulundu: ${list}.`,
+    foundNoRoot: 'Denklemin reel kökü yok.',
+    solvedNothing: 'Program bir denklem çözmeden bitti: derece 1, 2 ya da 3 olmalı, 0 ise programdan çıkar.',
+    nextRun: 'Yeni bir denklem için “Yeni çalıştırma” düğmesine basın.',
+    listen: 'Dinle',
+    plotKeys: 'Sol ve sağ ok tuşları eğri boyunca ilerler, Page Up ve Page Down birer aralık, '
+      + 'Home ve End uçlara gider; Ctrl ile oklar köke atlar. H ya da Dinle eğriyi sesle çalar, Escape durdurur.',
+    point: (x, y) => `x = ${x}; y = ${y}`,
+    pointOutside: (x) => `x = ${x}; y çizimin dışında`,
+    rootPoint: (x) => `Kök: x = ${x}`,
   },
   en: {
     title: 'kokbul: real roots of equations of degree 1, 2 and 3',
-    heading: 'kokbul: the real roots of an equation',
-    intro: 'This program finds the real roots of an equation of degree 1, 2 or 3. '
-      + 'In the terminal, type the degree and press Enter; when the program asks '
-      + '(in Turkish), type the coefficients separated by blanks and press Enter again. '
-      + 'For example 2, then 1 -3 2. The program writes the roots and waits for one '
-      + 'more Enter to finish. Shift+Tab leaves the terminal for the buttons.',
     terminal: 'The program’s terminal',
-    log: 'What the program writes and what you type',
-    loading: 'Loading',
     running: 'Running',
     exitStatus: (status) => `Exit status ${status}`,
     stopped: (reason) => `The program stopped: ${reason}`,
-    newRun: 'New run',
-    copy: 'Copy',
     copied: 'Copied',
+    dropTypedLine: 'Drop the half-typed line and start a new run?',
     copyFailed: 'Could not copy',
-    download: 'Download',
     plotTitle: 'Plot of the roots',
     roots: (list) => `Roots: ${list}.`,
     noRoot: 'No real root.',
+    terminalInput: 'The line typed to the program',
+    banner: (credit) => (credit ? `KOKBUL banner, ${credit}` : 'KOKBUL banner'),
+    equationRead: (equation) => `Equation as read: ${equation} = 0`,
+    commaHint: (meant) => 'A comma separates values and a point marks decimals: '
+      + `you probably meant ${meant}.`,
+    plotDrawn: (count) => (count === 0 ? 'Plot drawn: no real root'
+      : `Plot drawn: ${count} ${count === 1 ? 'root' : 'roots'}`),
+    foundRoots: (list) => `The equation’s roots were found: ${list}.`,
+    foundNoRoot: 'The equation has no real root.',
+    solvedNothing: 'The program ended without solving an equation: the degree must be 1, 2 or 3, and 0 leaves the program.',
+    nextRun: 'For another equation, press “New run”.',
+    listen: 'Listen',
+    plotKeys: 'Left and Right move along the curve, Page Up and Page Down by a tick, '
+      + 'Home and End to the ends; with Ctrl the arrows jump to a root. H or Listen plays the curve as sound, Escape stops it.',
+    point: (x, y) => `x = ${x}, y = ${y}`,
+    pointOutside: (x) => `x = ${x}, y beyond the plot`,
+    rootPoint: (x) => `Root: x = ${x}`,
   },
 };
-
-// The first of the browser's languages the page has, Turkish otherwise.
-export function pageLanguage(languages) {
-  for (const language of languages ?? []) {
-    const primary = String(language).toLowerCase().split('-')[0];
-    if (primary in TEXTS) return primary;
-  }
-  return 'tr';
-}
 
 export function textsFor(language) {
   return TEXTS[language];

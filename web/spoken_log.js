@@ -1,48 +1,153 @@
-// The dialogue for screen readers: a live log that gets each line the
-// program writes and each line typed, whole. A prompt that waits on its
-// line is read out as soon as the program waits for the answer.
+// The dialogue for screen readers: a live log that gets what the program
+// writes, each line typed, and the page's own words about the run. A screen
+// reader drops or reorders entries that come in one burst, so the lines the
+// program writes between two reads go in as one entry, a line apart, and
+// entries are added no closer together than GAP_MS. A prompt that waits on
+// its line is said as soon as the program waits for the answer.
+//
+// The program's dialogue is Turkish and its reports English, whatever the
+// page's language, and each line is marked so. The banner's rows of
+// asterisks are said as one short text. The log has no name: a screen
+// reader says a live region's name before each of its entries.
 
-const MOST_LINES = 500;  // older lines leave the log; the terminal keeps them
+const MOST_ENTRIES = 200;  // older entries leave the log; the terminal keeps them
+const GAP_MS = 250;
+const BANNER_ROW = /^(\*[* ]*?)(?: {2,}([^*]*\S))? *$/;
 
 export class SpokenLog {
-  constructor(element) {
+  constructor(element, texts) {
     this.element = element;
-    this.partial = '';
-    this.partialSaid = false;
+    this.texts = texts;
+    this.clear();
   }
 
   clear() {
+    clearTimeout(this.timer);
     this.element.replaceChildren();
-    this.partial = '';
+    this.partial = { text: '', lang: null };
     this.partialSaid = false;
+    this.bannerCredit = null;
+    this.pending = [];  // the lines of the entry being gathered
+    this.afterLine = [];  // the page's words about the line being written
+    this.queue = [];    // entries waiting for their turn
+    this.timer = null;
+    this.lastAdded = -Infinity;
+    this.drainedWaiters = [];
   }
 
-  output(text) {
-    const lines = (this.partial + text).split('\r\n');
-    this.partial = lines.pop();
+  // Text the program wrote: standard output in `lang` "tr", standard error
+  // in "en". A line begun on the other stream is a line of its own.
+  output(text, lang) {
+    if (this.partial.text !== '' && this.partial.lang !== lang) this.endPartial();
+    const lines = (this.partial.text + text).split('\r\n');
+    this.partial = { text: lines.pop(), lang };
     // The line end of a line already said ends nothing new.
     if (this.partialSaid && lines.length > 0 && lines[0] === '') lines.shift();
     if (text !== '') this.partialSaid = false;
-    for (const line of lines) this.add(line);
+    lines.forEach((line, index) => {
+      this.programLine(line, lang);
+      if (index === 0) this.pending.push(...this.afterLine.splice(0));
+    });
   }
 
-  // The program waits: what it has written of the current line is said now.
+  // The program waits: what it has written, its current line too, is said now.
   waiting() {
-    if (this.partial !== '') {
-      this.add(this.partial);
+    if (this.partial.text !== '') {
+      this.endPartial();
       this.partialSaid = true;
     }
-    this.partial = '';
+    this.endEntry();
   }
 
+  // A typed line is an entry of its own, after what came before it.
   typed(line) {
-    this.add(line);
+    this.endEntry();
+    this.pending.push({ text: line, kind: 'typed' });
+    this.endEntry();
   }
 
-  add(line) {
+  // The page's own words, said with the program's lines around them: after
+  // the line being written, if there is one, since they are about it.
+  say(text) {
+    this.endBanner();
+    (this.partial.text === '' ? this.pending : this.afterLine).push({ text, kind: 'page' });
+  }
+
+  // Resolves when every entry so far is in the log, and the last has had
+  // its time to be said before anything else on the page changes.
+  drained() {
+    const added = new Promise((done) => this.drainedWaiters.push(done));
+    this.endEntry();
+    if (this.queue.length === 0 && this.timer === null) this.settle();
+    return added.then(() => new Promise(
+      (done) => setTimeout(done, Math.max(0, this.lastAdded + GAP_MS - performance.now()))));
+  }
+
+  // --- inside ----------------------------------------------------------
+
+  endPartial() {
+    this.programLine(this.partial.text, this.partial.lang);
+    this.partial = { text: '', lang: null };
+    this.pending.push(...this.afterLine.splice(0));
+  }
+
+  programLine(line, lang) {
+    const banner = BANNER_ROW.exec(line);
+    if (banner !== null) {
+      this.bannerCredit = banner[2] ?? this.bannerCredit ?? '';
+      return;
+    }
+    this.endBanner();
+    if (line.trim() !== '') this.pending.push({ text: line, kind: 'program', lang });
+  }
+
+  endBanner() {
+    if (this.bannerCredit === null) return;
+    this.pending.push({ text: this.texts.banner(this.bannerCredit), kind: 'page' });
+    this.bannerCredit = null;
+  }
+
+  endEntry() {
+    this.endBanner();
+    const lines = this.pending.concat(this.afterLine).filter((line) => line.text !== '');
+    this.pending = [];
+    this.afterLine = [];
+    if (lines.length === 0) return;
+    this.queue.push(lines);
+    this.addWhenDue();
+  }
+
+  addWhenDue() {
+    if (this.timer !== null || this.queue.length === 0) return;
+    const wait = this.lastAdded + GAP_MS - performance.now();
+    if (wait > 0) {
+      this.timer = setTimeout(() => {
+        this.timer = null;
+        this.addWhenDue();
+      }, wait);
+      return;
+    }
+    this.add(this.queue.shift());
+    this.lastAdded = performance.now();
+    if (this.queue.length > 0) this.addWhenDue();
+    else this.settle();
+  }
+
+  settle() {
+    for (const done of this.drainedWaiters.splice(0)) done();
+  }
+
+  add(lines) {
     const entry = document.createElement('div');
-    entry.textContent = line === '' ? '\u00a0' : line;
+    lines.forEach((line, index) => {
+      if (index > 0) entry.append(document.createElement('br'));
+      const span = document.createElement('span');
+      span.className = line.kind;
+      if (line.lang) span.lang = line.lang;
+      span.textContent = line.text;
+      entry.append(span);
+    });
     this.element.append(entry);
-    while (this.element.childElementCount > MOST_LINES) this.element.firstElementChild.remove();
+    while (this.element.childElementCount > MOST_ENTRIES) this.element.firstElementChild.remove();
   }
 }

@@ -22,6 +22,8 @@ await page.setViewport({ width: 800, height: 720 });
 let logs = [];
 page.on('console', (message) => logs.push({ level: message.type(), text: message.text() }));
 page.on('pageerror', (error) => logs.push({ level: 'pageerror', text: String(error) }));
+// The page asks before a run with typed input is left; the tests leave it.
+page.on('dialog', (dialog) => (dialog.type() === 'beforeunload' ? dialog.accept() : null));
 
 const textarea = '.xterm-helper-textarea';
 const operations = {

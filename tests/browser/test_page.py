@@ -132,14 +132,16 @@ def wait_for(what, condition, seconds):
         time.sleep(POLL_SECONDS)
 
 
+SERVE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web", "serve.py")
+
+
 @contextlib.contextmanager
 def served(folder):
-    """The folder on a free port of 127.0.0.1, by Python's own server."""
+    """The folder on a free port of 127.0.0.1, by the page's own server."""
     with socket.socket() as probe:
         probe.bind(("127.0.0.1", 0))
         port = probe.getsockname()[1]
-    server = subprocess.Popen([sys.executable, "-m", "http.server", "--bind", "127.0.0.1",
-                               "-d", folder, str(port)],
+    server = subprocess.Popen([sys.executable, SERVE, "--port", str(port), folder],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     url = "http://127.0.0.1:%d/" % port
 
@@ -519,24 +521,22 @@ class PageRuns(PageTest):
         shown = self.engine.script("""
             const svg = document.querySelector('#plot svg');
             const ticks = Array.from(svg.querySelectorAll('.tick-label'), (t) => t.textContent);
-            return {ticks, title: svg.querySelector('title').textContent,
+            return {ticks, name: svg.getAttribute('aria-label'),
                     width: svg.viewBox.baseVal.width,
-                    desc: svg.querySelector('desc').textContent,
-                    labelled: svg.getAttribute('aria-labelledby'),
                     marks: Array.from(svg.querySelectorAll('circle.root'),
                                       (c) => Number(c.getAttribute('cx'))),
                     labels: Array.from(svg.querySelectorAll('.root-label'), (t) => t.textContent),
                     axisLabels: Array.from(svg.querySelectorAll('.axis-label'),
                                            (t) => t.textContent)};""")
         plot = self.state("kokbulRun.plot")
-        self.assertEqual(shown["title"], "y = 1·x³ − 3·x")
+        self.assertTrue(shown["name"].startswith("y = 1·x³ − 3·x. "), shown["name"])
         self.assertEqual(len(shown["marks"]), 3)
         self.assertEqual(sorted(shown["labels"]), sorted(plot["rootTexts"]))
         self.assertEqual(shown["axisLabels"], ["x", "y"])
         ticks = [float(t) for t in shown["ticks"]]
         self.assertLessEqual(min(ticks), -1.732)  # the x ticks span the roots
         for text in plot["rootTexts"]:
-            self.assertIn(text, shown["desc"])
+            self.assertIn(text, shown["name"])
         # Every mark inside the frame, with room to the edges.
         for x in shown["marks"]:
             self.assertGreater(x, 64 + 10)
@@ -590,13 +590,15 @@ class PageInChromium(PageTest):
     def test_a_screen_reader_hears_the_dialogue_and_the_keyboard_does_everything(self):
         linux = self.check_run(RUNS[0], first=True, screenshot=False)
         self.assertEqual(self.axe_violations(), [])
-        # The live log has the console's lines, whole, the typed ones too.
+        # The live log has the console's lines, whole, the typed ones too,
+        # but for the banner's rows and blank lines; the page's own words
+        # come between them.
         spoken = self.engine.script(
             "const log = document.querySelector('[role=log][aria-live]');"
-            "return Array.from(log.children, (line) => line.textContent);")
+            "return Array.from(log.querySelectorAll('span.program, span.typed'),"
+            "                  (line) => line.textContent);")
         expected = console_screen(linux.segments, RUNS[0].typed)
-        self.assertEqual([line.replace("\u00a0", "") for line in spoken],
-                         [line for line in expected[:-1]])
+        self.assertEqual(spoken, [line for line in expected[8:-1] if line.strip()])
         # At the end the keyboard is on the new-run button; during a run
         # Shift+Tab leaves the terminal for the buttons.
         self.assertEqual(self.engine.script("return document.activeElement.id"), "new-run")
@@ -746,7 +748,7 @@ class PageInChromium(PageTest):
                         " icon: document.querySelector('link[rel=icon]').href}")
                     self.assertEqual(page["lang"], lang)
                     self.assertEqual(page["button"], button)
-                    self.assertEqual(page["status"], status)
+                    self.assertTrue(page["status"].endswith(" " + status), page["status"])
                     self.assertEqual(page["focused"], "new-run")
                     self.assertNotEqual(page["title"], "kokbul")
                     self.assertTrue(page["h1"] and page["intro"])
@@ -759,6 +761,11 @@ class PageInChromium(PageTest):
 
 
 def main():
+    main_with(sys.modules[__name__], None)
+
+
+def main_with(module, cases):
+    """Runs the tests of `module`, or `cases` (this file's by engine)."""
     global options
     parser = argparse.ArgumentParser()
     parser.add_argument("--engine", choices=("chromium", "firefox", "webkit"), default="chromium")
@@ -766,13 +773,16 @@ def main():
     parser.add_argument("--linux-binary", required=True)
     parser.add_argument("--artefacts", required=True)
     parser.add_argument("--npm", required=True, help="where npm ci put the tests' packages")
+    parser.add_argument("--assembled", help="the page's files before publish_page.py named them")
     options, rest = parser.parse_known_args()
     loader = unittest.TestLoader()
     if rest:  # named tests, as in `PageInChromium.test_the_page_speaks_the_browsers_language`
-        tests = loader.loadTestsFromNames(rest, sys.modules[__name__])
+        tests = loader.loadTestsFromNames(rest, module)
     else:
+        if cases is None:
+            cases = (PageRuns, PageInChromium) if options.engine == "chromium" else (PageRuns,)
         tests = unittest.TestSuite()
-        for case in (PageRuns, PageInChromium) if options.engine == "chromium" else (PageRuns,):
+        for case in cases:
             tests.addTests(loader.loadTestsFromTestCase(case))
     result = unittest.TextTestRunner(verbosity=2).run(tests)
     sys.exit(0 if result.wasSuccessful() else 1)

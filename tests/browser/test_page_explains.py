@@ -1,0 +1,442 @@
+"""What the page says about a run, and the plot for those who cannot see it,
+in headless Chromium:
+
+- the equation as read, the hint at a decimal comma (none for `1,2,3`), and
+  no typed text ever taken as markup;
+- every report the page can bring about explained in both languages, the
+  exit status second;
+- the banner as one short text, the dialogue marked Turkish and the reports
+  English on either page, the terminal's input named in the page's language;
+- the plot as one named image, said once, and a note in the live log when
+  it is drawn; axe-core finds nothing serious, in both languages, and the
+  plot's texts have the contrast axe cannot judge;
+- the keyboard walk along a known cubic, its values checked against the
+  coefficients, and the sound: a tone whose frequency follows y and a click
+  at each root's time; Escape stops it;
+- a parabola far from the axis and a triple root drawn as they are.
+
+Run as test_page.py is, with --engine chromium.
+"""
+
+import json
+import math
+import re
+import sys
+
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+import test_page
+from test_page import CTRL_Z, RUN_SECONDS, wait_for
+
+# Each report a typed run can bring about in the page: the lines typed and
+# the report's code. The others (a refused or failed write, a failed read,
+# no memory) cannot happen there; page_logic_test.mjs checks their texts.
+REPORT_RUNS = [
+    ("F6100", ["99999999999"]), ("F6101", ["x"]), ("F6102", ["2", "1e400 1 1"]),
+    ("F6103", ["2", "1 x 1"]), ("F6104", ["2", "1e39 1 1"]), ("F6302", ["2#1#1"]),
+    ("F6303", ["99#1"]), ("F6407", ["1" * 131]), ("F6501", [CTRL_Z]), ("F6502", ["0*1"]),
+    ("F6503", ["2*3*1"]), ("F6504", ["'a'"]), ("M6101", ["1", "0 0"]), ("M6103", ["1", "0 1"]),
+    ("M6104", ["2", "3e38 -3e38 1"]),
+]
+
+READ_LOG = """
+return Array.from(document.querySelectorAll('#spoken-log span'),
+                  (span) => ({text: span.textContent, kind: span.className, lang: span.lang}));
+"""
+
+
+def polynomial(coefficients, x):
+    value = 0.0
+    for coefficient in coefficients:
+        value = value * x + coefficient
+    return value
+
+
+def correlation(first, second):
+    mean_first = sum(first) / len(first)
+    mean_second = sum(second) / len(second)
+    both = sum((a - mean_first) * (b - mean_second) for a, b in zip(first, second))
+    spread = math.sqrt(sum((a - mean_first) ** 2 for a in first)
+                       * sum((b - mean_second) ** 2 for b in second))
+    return both / spread
+
+
+class PageExplains(test_page.PageTest):
+    def setUp(self):
+        self.scripts = []
+
+    def tearDown(self):
+        for identifier in self.scripts:
+            self.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": identifier})
+
+    def cdp(self, command, arguments):
+        return self.engine.driver.execute_cdp_cmd(command, arguments)
+
+    def in_language(self, languages):
+        """The page from now on opened with these browser languages."""
+        self.tearDown()
+        self.scripts = []
+        script = self.cdp("Page.addScriptToEvaluateOnNewDocument", {
+            "source": "Object.defineProperty(navigator, 'languages', {get: () => %s});"
+                      % json.dumps(languages)})
+        self.scripts.append(script["identifier"])
+
+    def run_typed(self, lines, first=True):
+        self.start_run(first)
+        for number, keys in enumerate(lines, start=1):
+            if not self.wait_for_read(number, "the run"):
+                break
+            self.engine.type_line(keys)
+
+    def finish(self):
+        """Enter at the closing pause, and the end of the run."""
+        if not self.state("kokbulRun.ended"):
+            self.wait_for_read(self.state("kokbulRun.console.readsShown"), "the pause")
+            self.engine.type_line("")
+        wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+
+    def text_of(self, element_id):
+        return self.engine.script("return document.getElementById(%s).textContent"
+                                  % json.dumps(element_id))
+
+    def test_the_equation_as_read_and_a_hint_at_a_decimal_comma(self):
+        cases = [
+            ("1 -2,5 1", "Okunan denklem: 1·x² − 2·x + 5 = 0",
+             "belki 1 -2.5 1 yazmak istediniz."),
+            ("1,2,3", "Okunan denklem: 1·x² + 2·x + 3 = 0", None),
+            ("1 <b>2,5</b> 3,5", None, None),
+            ("1 2,5e1 <img src=x onerror=window.hacked=1>", "Okunan denklem: 1·x² + 2·x + 50 = 0",
+             None),
+        ]
+        self.in_language(["tr"])
+        for index, (line, read, hint) in enumerate(cases):
+            with self.subTest(line=line):
+                self.run_typed(["2", line], first=index == 0)
+                wait_for("the dialogue", lambda: self.state(
+                    "kokbulRun.ended || kokbulRun.console.readsShown >= 3"), RUN_SECONDS)
+                shown = self.engine.script("""
+                    const readBack = document.getElementById('read-back');
+                    return {hidden: readBack.hidden,
+                            parts: Array.from(readBack.children, (c) => c.tagName + ' ' + c.textContent),
+                            markup: document.querySelectorAll('main b, main img').length,
+                            hacked: window.hacked === 1};""")
+                self.assertEqual(shown["markup"], 0)
+                self.assertFalse(shown["hacked"])
+                if read is None:
+                    self.assertTrue(shown["hidden"])
+                    continue
+                self.assertEqual(len(shown["parts"]), 1 if hint is None else 2, shown["parts"])
+                self.assertEqual(shown["parts"][0], "SPAN " + read)
+                if hint is not None:
+                    self.assertTrue(shown["parts"][1].endswith(hint), shown["parts"][1])
+                    self.assertIn("Virgül değerleri ayırır", shown["parts"][1])
+                self.finish()
+                said = [line["text"] for line in self.engine.script(READ_LOG)
+                        if line["kind"] == "page"]
+                self.assertEqual(said.count(" ".join(part[5:] for part in shown["parts"])), 1,
+                                 said)
+        self.assertEqual(self.engine.errors(), [])
+
+    def test_every_report_is_explained_in_both_languages(self):
+        for languages, language, exit_status in ((["tr"], "tr", "Çıkış durumu 1"),
+                                                 (["en-GB"], "en", "Exit status 1")):
+            self.in_language(languages)
+            table = None
+            for index, (code, lines) in enumerate(REPORT_RUNS):
+                with self.subTest(language=language, code=code):
+                    self.run_typed(lines, first=index == 0)
+                    if table is None:
+                        table = self.engine.driver.execute_async_script(
+                            "const done = arguments[arguments.length - 1];"
+                            "import('./report_explanations.js').then("
+                            "  (m) => done(m.REPORT_EXPLANATIONS), (e) => done(String(e)));")
+                    wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+                    self.assertIn(("run-time error %s:" % code).encode(),
+                                  bytes(self.state("kokbulRun.console.written")))
+                    status = self.text_of("status")
+                    self.assertEqual(status, " ".join(table[code][language]) + " " + exit_status)
+        self.assertEqual(self.engine.errors(), [])
+
+    def test_the_banner_is_one_text_and_the_languages_are_marked(self):
+        for languages, banner, input_name in (
+                (["tr"], "KOKBUL başlığı, Kokbul Takimi", "Programa yazılan satır"),
+                (["en-GB"], "KOKBUL banner, Kokbul Takimi", "The line typed to the program")):
+            with self.subTest(languages=languages):
+                self.in_language(languages)
+                self.run_typed(["x"])
+                wait_for("the report", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+                said = self.engine.script(READ_LOG)
+                # A name of the log would be said before each of its entries.
+                self.assertFalse(self.engine.script(
+                    "return document.getElementById('spoken-log').hasAttribute('aria-label')"))
+                self.assertEqual(said[0], {"text": banner, "kind": "page", "lang": ""})
+                self.assertFalse([line for line in said if "*" in line["text"]])
+                program = [(line["text"], line["lang"]) for line in said
+                           if line["kind"] == "program"]
+                self.assertEqual(program, [
+                    ("Kacinci dereceden kok bulacaksiniz?", "tr"),
+                    ("(Programdan cikmak icin 0 degerini giriniz)", "tr"),
+                    ("run-time error F6101: READ(CON)", "en"),
+                    ("- not a valid integer: expected digits with an optional sign", "en")])
+                self.assertEqual(self.engine.script(
+                    "return document.querySelector('.xterm-helper-textarea')"
+                    ".getAttribute('aria-label')"), input_name)
+
+    def plot_run(self, lines):
+        self.run_typed(lines)
+        wait_for("the plot", lambda: self.state("kokbulRun.plot"), RUN_SECONDS)
+        return self.state("kokbulRun.plot")
+
+    def accessible_names(self):
+        tree = self.cdp("Accessibility.getFullAXTree", {})["nodes"]
+        return [(node.get("role", {}).get("value"), node.get("name", {}).get("value", ""))
+                for node in tree if not node.get("ignored")]
+
+    def test_the_plot_is_one_named_image_said_once(self):
+        self.in_language(["en-GB"])
+        plot = self.plot_run(["3", "1 -6 11 -6"])
+        name = "y = 1·x³ − 6·x² + 11·x − 6. Roots: 1.000000, 3.000000, 2.000000."
+        svg = self.engine.script("""
+            const svg = document.querySelector('#plot svg');
+            return {role: svg.getAttribute('role'), name: svg.getAttribute('aria-label'),
+                    inner: svg.querySelectorAll('title, desc').length,
+                    figure: document.getElementById('plot').getAttribute('aria-label'),
+                    picture: document.getElementById('plot-picture').attributes.length};""")
+        self.assertEqual(svg, {"role": "img", "name": name, "inner": 0,
+                               "figure": "Plot of the roots", "picture": 1})
+        names = self.accessible_names()
+        self.assertEqual([role for role, text in names if plot["equation"] in text], ["image"])
+        self.assertIn(("figure", "Plot of the roots"), names)
+        for tick in ("0.5", "1.5", "2.5"):
+            self.assertNotIn(("StaticText", tick), names)
+        self.finish()
+        said = [line["text"] for line in self.engine.script(READ_LOG)]
+        self.assertEqual(said.count("Plot drawn: 3 roots"), 1)
+        self.assertLess(said.index("x1=       1.000000 x2=       3.000000 x3=       2.000000"),
+                        said.index("Plot drawn: 3 roots"))
+
+    def test_axe_finds_nothing_serious_and_the_plot_texts_have_contrast(self):
+        for languages in (["tr"], ["en-GB"]):
+            for scheme in ("light", "dark"):
+                with self.subTest(languages=languages, scheme=scheme):
+                    self.in_language(languages)
+                    self.cdp("Emulation.setEmulatedMedia", {"features": [
+                        {"name": "prefers-color-scheme", "value": scheme}]})
+                    try:
+                        self.plot_run(["2", "1 -3 2"])
+                        self.assertEqual(self.axe_found(), [])
+                        contrasts = self.engine.script(CONTRASTS)
+                        for text, ratio in contrasts:
+                            self.assertGreaterEqual(ratio, 4.5, text)
+                        self.assertGreater(len(contrasts), 5)
+                    finally:
+                        self.cdp("Emulation.setEmulatedMedia", {"features": []})
+
+    def axe_found(self):
+        """axe-core's violations and incomplete items of impact serious or critical."""
+        with open("%s/node_modules/axe-core/axe.min.js" % test_page.options.npm) as axe:
+            self.engine.script(axe.read() + "\nwindow.axe = axe; return true;")
+        self.engine.script(
+            "window.axeFound = null;"
+            "axe.run(document, {resultTypes: ['violations', 'incomplete']}).then("
+            "  (r) => { window.axeFound = r.violations.concat(r.incomplete).filter("
+            "    (v) => v.impact === 'serious' || v.impact === 'critical').filter("
+            # axe cannot judge the contrast of SVG text: CONTRASTS does.
+            "    (v) => !(v.id === 'color-contrast' && v.nodes.every("
+            "      (n) => document.querySelector(n.target[0]) instanceof SVGElement)))"
+            "    .map((v) => ({id: v.id, impact: v.impact,"
+            "                  nodes: v.nodes.map((n) => n.target.join(' '))})); },"
+            "  (e) => { window.axeFound = [{id: String(e)}]; });")
+        return wait_for("axe-core", lambda: self.engine.script(
+            "return window.axeFound && {found: window.axeFound}"), RUN_SECONDS)["found"]
+
+    def walk(self, key, modifier=None):
+        svg = self.engine.driver.find_element(By.CSS_SELECTOR, "#plot svg")
+        if modifier is None:
+            svg.send_keys(key)
+        else:
+            svg.send_keys(modifier, key, modifier)  # a second press lets the modifier go
+        return wait_for("the spoken point", lambda: self.text_of("plot-said").replace(
+            "\u00a0", "") or None, RUN_SECONDS)
+
+    def test_the_keyboard_walks_along_a_cubic(self):
+        self.in_language(["en-GB"])
+        plot = self.plot_run(["3", "1 -6 11 -6"])
+        coefficients = plot["coefficients"]
+        self.engine.script("document.querySelector('#plot svg').focus()")
+        self.assertEqual(self.engine.script("return document.activeElement.tagName"), "svg")
+        point = re.compile(r"^x = (-?[0-9.]+), y = (-?[0-9.]+(?:E-?\d+)?)$")
+
+        def check(text, x_expected=None):
+            found = point.match(text)
+            self.assertIsNotNone(found, text)
+            x, y = float(found.group(1)), float(found.group(2))
+            if x_expected is not None:
+                self.assertAlmostEqual(x, x_expected, places=9)
+            self.assertAlmostEqual(y, polynomial(coefficients, x), delta=1e-5 * max(1, abs(y)))
+            return x
+
+        low, high = plot["range"]
+        first = check(self.walk(Keys.HOME))
+        self.assertGreaterEqual(first, low - 1e-9)
+        step = check(self.walk(Keys.ARROW_RIGHT)) - first
+        self.assertAlmostEqual(step, 0.05, places=9)  # the ticks are half a unit apart
+        x = first + step
+        for _ in range(7):
+            x = check(self.walk(Keys.ARROW_RIGHT), x + step)
+        x = check(self.walk(Keys.PAGE_UP), x + 10 * step)
+        x = check(self.walk(Keys.ARROW_LEFT), x - step)
+        last = check(self.walk(Keys.END))
+        self.assertLessEqual(last, high + 1e-9)
+        self.assertGreater(last + step, high)
+        self.assertEqual(self.walk(Keys.ARROW_LEFT, Keys.CONTROL), "Root: x = 3.000000")
+        self.assertEqual(self.walk(Keys.ARROW_LEFT, Keys.CONTROL), "Root: x = 2.000000")
+        self.assertEqual(self.walk(Keys.ARROW_LEFT, Keys.CONTROL), "Root: x = 1.000000")
+        self.assertEqual(self.walk(Keys.ARROW_LEFT, Keys.CONTROL), "Root: x = 1.000000")
+        # From the root the point goes on to the next mark of the grid.
+        root = min(plot["roots"])
+        check(self.walk(Keys.ARROW_RIGHT), (math.floor(root / step + 1e-9) + 1) * step)
+        self.assertEqual(self.walk(Keys.ARROW_RIGHT, Keys.CONTROL), "Root: x = 2.000000")
+        self.assertEqual(self.engine.script("return document.activeElement.tagName"), "svg")
+        # Drawn again at another width, the plot keeps the keyboard and the point.
+        width = self.engine.script("return document.querySelector('#plot svg').viewBox.baseVal.width")
+        self.cdp("Emulation.setDeviceMetricsOverride",
+                 {"width": 420, "height": 720, "deviceScaleFactor": 1, "mobile": False})
+        try:
+            wait_for("the plot drawn again", lambda: self.engine.script(
+                "return document.querySelector('#plot svg').viewBox.baseVal.width") != width,
+                RUN_SECONDS)
+            self.assertEqual(self.engine.script("return document.activeElement.tagName"), "svg")
+            narrow_step = check(self.walk(Keys.ARROW_RIGHT)) - 2
+            self.assertGreater(narrow_step, 0)
+            self.assertLessEqual(narrow_step, 0.1 + 1e-9)
+        finally:
+            self.cdp("Emulation.clearDeviceMetricsOverride", {})
+
+        # The Turkish page says the same in its own number form.
+        self.in_language(["tr"])
+        self.plot_run(["2", "1 -3 2"])
+        self.engine.script("document.querySelector('#plot svg').focus()")
+        self.assertEqual(self.walk(Keys.HOME), "x = 0,8; y = 0,24")
+        self.assertEqual(self.engine.errors(), [])
+
+    def test_the_curve_is_heard(self):
+        self.in_language(["en-GB"])
+        plot = self.plot_run(["3", "1 -6 11 -6"])
+        self.engine.script(LISTEN_IN)
+        self.engine.click("listen")
+        heard = wait_for("the sound", lambda: self.engine.script(
+            "return window.heard.curves.length > 0 && window.heard"), RUN_SECONDS)
+        (frequencies, start, seconds), = heard["curves"]
+        self.assertAlmostEqual(seconds, 3, places=6)
+        low, high = plot["range"]
+        count = len(frequencies)
+        ys = [polynomial(plot["coefficients"], low + (high - low) * i / (count - 1))
+              for i in range(count)]
+        self.assertGreaterEqual(correlation(frequencies, ys), 0.95)
+        self.assertEqual(frequencies.index(max(frequencies)), ys.index(max(ys)))
+        # The tone starts with its curve; each other oscillator is a click.
+        starts = sorted(heard["starts"])
+        self.assertAlmostEqual(starts[0], start, places=6)
+        clicks = starts[1:]
+        expected = sorted(start + (root - low) / (high - low) * seconds for root in plot["roots"])
+        self.assertEqual(len(clicks), 3)
+        for click, at in zip(clicks, expected):
+            self.assertAlmostEqual(click, at, places=3)
+        # H on the focused plot plays it again; Escape stops it.
+        self.engine.script("document.querySelector('#plot svg').focus()")
+        self.engine.driver.find_element(By.CSS_SELECTOR, "#plot svg").send_keys("h")
+        wait_for("the second playing", lambda: self.engine.script(
+            "return window.heard.curves.length === 2"), RUN_SECONDS)
+        self.engine.driver.find_element(By.CSS_SELECTOR, "#plot svg").send_keys(Keys.ESCAPE)
+        wait_for("the sound to stop", lambda: self.engine.script(
+            "return window.heard.closed === 2"), RUN_SECONDS)
+        # Escape stops it on the button too.
+        self.engine.click("listen")
+        self.engine.driver.find_element(By.ID, "listen").send_keys(Keys.ESCAPE)
+        wait_for("the sound to stop", lambda: self.engine.script(
+            "return window.heard.curves.length === 3 && window.heard.closed === 3"), RUN_SECONDS)
+        self.assertEqual(self.engine.errors(), [])
+
+    def test_the_plot_shows_only_what_is_there(self):
+        # No root: the parabola stays clear of the axis, and the walk along
+        # its tiny range says finite values.
+        self.in_language(["en-GB"])
+        self.plot_run(["2", "1e30 1 1"])
+        drawn = self.engine.script(CURVE_AND_AXIS)
+        self.assertGreater(drawn["axis"] - max(drawn["ys"]), 20)
+        self.engine.script("document.querySelector('#plot svg').focus()")
+        for key in (Keys.HOME, Keys.ARROW_RIGHT, Keys.PAGE_UP, Keys.END):
+            self.assertRegex(self.walk(key), r"^x = -?[0-9.]+(E-?\d+)?, y = [0-9.]+$")
+        self.assertEqual(self.walk(Keys.ARROW_RIGHT, Keys.CONTROL),
+                         self.text_of("plot-said").replace("\u00a0", ""))
+        # (x − 1000)³: the curve rises all along, with no rounding noise.
+        self.plot_run(["3", "1 -3000 3e6 -1e9"])
+        ys = self.engine.script(CURVE_AND_AXIS)["ys"]
+        self.assertTrue(all(later <= earlier for earlier, later in zip(ys, ys[1:])))
+        self.assertGreater(ys[0] - ys[-1], 200)
+        # A run without a plot: H and the plot's keys find nothing to act on.
+        self.run_typed(["x"])
+        wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+        self.assertTrue(self.engine.script("return document.getElementById('plot').hidden"))
+        self.engine.driver.find_element(By.ID, "new-run").send_keys("h")
+        self.assertEqual(self.engine.errors(), [])
+
+
+# The contrast of each text of the plot against the plot's background.
+CONTRASTS = """
+const rgb = (color) => color.match(/[\\d.]+/g).slice(0, 3).map(Number);
+const luminance = (color) => {
+  const [r, g, b] = rgb(color).map((c) => {
+    const s = c / 255;
+    return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+  });
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+};
+const svg = document.querySelector('#plot svg');
+const background = luminance(getComputedStyle(svg).backgroundColor);
+return Array.from(svg.querySelectorAll('text'), (text) => {
+  const fore = luminance(getComputedStyle(text).fill);
+  const [light, dark] = fore > background ? [fore, background] : [background, fore];
+  return [text.textContent, (light + 0.05) / (dark + 0.05)];
+});
+"""
+
+# Records what the page plays: each value curve set on an AudioParam, each
+# oscillator's start time, and each audio context closed.
+LISTEN_IN = """
+window.heard = {curves: [], starts: [], closed: 0};
+const setCurve = AudioParam.prototype.setValueCurveAtTime;
+AudioParam.prototype.setValueCurveAtTime = function (values, start, seconds) {
+  window.heard.curves.push([Array.from(values), start, seconds]);
+  return setCurve.call(this, values, start, seconds);
+};
+const start = OscillatorNode.prototype.start;
+OscillatorNode.prototype.start = function (when) {
+  window.heard.starts.push(when);
+  return start.call(this, when);
+};
+const close = AudioContext.prototype.close;
+AudioContext.prototype.close = function () {
+  window.heard.closed += 1;
+  return close.call(this);
+};
+return true;
+"""
+
+# The curve's points on the screen, in the order drawn, and the x axis.
+CURVE_AND_AXIS = """
+const svg = document.querySelector('#plot svg');
+const ys = svg.querySelector('.curve').getAttribute('d').split(/[ML]/).filter(Boolean)
+  .map((point) => Number(point.trim().split(' ')[1]));
+return {ys, axis: Number(svg.querySelector('.axis').getAttribute('y1'))};
+"""
+
+
+def main():
+    test_page.main_with(sys.modules[__name__], [PageExplains])
+
+
+if __name__ == "__main__":
+    main()

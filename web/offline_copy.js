@@ -1,0 +1,49 @@
+// The page's copy for use without a network, kept by service_worker.js.
+// Where the browser keeps none (a private window, storage refused, a full
+// quota, a worker that fails to install) the page simply goes on from the
+// network: nothing here may stop or disturb a run.
+
+const TAKE_OVER = 'take-over';
+
+// The browser's service workers, or null: with storage refused, reading
+// navigator.serviceWorker may throw (Firefox's SecurityError).
+function serviceWorkers() {
+  try {
+    return navigator.serviceWorker ?? null;
+  } catch {
+    return null;
+  }
+}
+
+export class OfflineCopy {
+  constructor() {
+    this.registration = null;
+    this.build = document.querySelector('meta[name=kokbul-build]')?.content;
+    this.workers = serviceWorkers();
+    this.workers?.register('service_worker.js', { scope: './' }).then(
+      (registration) => { this.registration = registration; },
+      () => {});
+  }
+
+  // When a newer build has installed and waits, it takes over and the page
+  // loads again from it; when another tab let a newer build take over, the
+  // page loads again from that. True if so. Called only when no run is in
+  // progress, so a run never loses its page under it.
+  async replaceIfNewer() {
+    const workers = this.workers;
+    if (!this.registration || !workers.controller) return false;
+    const waiting = this.registration.waiting;
+    if (waiting) {
+      workers.addEventListener('controllerchange', () => window.location.reload(), { once: true });
+      waiting.postMessage(TAKE_OVER);
+      return true;
+    }
+    try {
+      if (await caches.has(this.build)) return false;
+    } catch {
+      return false;  // storage refused: nothing is kept, the network serves
+    }
+    window.location.reload();
+    return true;
+  }
+}

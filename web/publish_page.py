@@ -1,0 +1,148 @@
+#!/usr/bin/env python3
+"""Turns the assembled page into the folder that is served.
+
+    publish_page.py ASSEMBLED PUBLISHED [--brotli PROGRAM]
+
+Every file the page loads gets the first digits of its content's SHA-256 in
+its name (page.js -> page.0123456789.js), so that a host may let browsers
+keep it for a year: a new build has new names. index.html, the service
+worker and the licence keep their names, since they are asked for by name.
+index.html is rewritten to the new names: its href and src attributes, an
+import map that sends each module's plain name (which the modules import
+each other by) to its hashed one, and a preload of every module, so that
+the browser asks for them all at once instead of one import after another.
+
+The service worker gets the build's name and the list of every file, which
+it keeps together under a cache of that name. Each file but the PNG icons is
+also written compressed beside itself (NAME.gz, and NAME.br when a brotli
+program is given) for hosts that serve such files; web/serve.py does.
+The output depends on the input alone: two builds of the same page give the
+same bytes.
+"""
+
+import argparse
+import gzip
+import hashlib
+import json
+import pathlib
+import re
+import shutil
+import subprocess
+
+HASH_DIGITS = 10
+KEEP_NAMES = {"index.html", "service_worker.js", "xterm/LICENSE"}
+MODULE_SUFFIXES = (".js", ".mjs")
+ALREADY_COMPRESSED = (".png",)
+# A module's pointer to a source map that is not shipped would only give a
+# failed request to whoever follows it.
+SOURCE_MAP_LINE = re.compile(rb"\n//# sourceMappingURL=\S+\s*$")
+REFERENCE = re.compile(r'\b(href|src)="([^"#?]+)"')
+IMPORT_MAP = '<script type="importmap"></script>'
+
+
+def hashed_name(name, content):
+    digest = hashlib.sha256(content).hexdigest()[:HASH_DIGITS]
+    stem, dot, suffix = name.rpartition(".")
+    return "%s.%s.%s" % (stem, digest, suffix) if dot else "%s.%s" % (name, digest)
+
+
+def without_missing_source_map(name, content, names):
+    match = SOURCE_MAP_LINE.search(content)
+    if match is None:
+        return content
+    map_name = match.group(0).split(b"=", 1)[1].strip().decode()
+    folder = name.rpartition("/")[0]
+    if (folder + "/" + map_name if folder else map_name) in names:
+        return content
+    return content[:match.start()] + b"\n"
+
+
+def manifest_with(content, renamed):
+    manifest = json.loads(content)
+    for icon in manifest.get("icons", []):
+        icon["src"] = renamed[icon["src"]]
+    return (json.dumps(manifest, ensure_ascii=False, indent=2) + "\n").encode()
+
+
+def page_with(html, renamed):
+    def rename(match):
+        name = match.group(2)
+        return '%s="%s"' % (match.group(1), renamed.get(name, name))
+
+    modules = {"./" + name: "./" + renamed[name] for name in sorted(renamed)
+               if name.endswith(MODULE_SUFFIXES)}
+    if IMPORT_MAP not in html:
+        raise SystemExit("index.html has no empty import map to fill")
+    preloads = "".join('\n<link rel="modulepreload" href="%s">' % target[2:]
+                       for target in modules.values())
+    filled = ('<script type="importmap">%s</script>' % json.dumps({"imports": modules})
+              + preloads)
+    return REFERENCE.sub(rename, html).replace(IMPORT_MAP, filled)
+
+
+def publish(assembled, published):
+    names = sorted(path.relative_to(assembled).as_posix()
+                   for path in assembled.rglob("*") if path.is_file())
+    contents = {name: (assembled / name).read_bytes() for name in names}
+    renamed = {}
+    # The manifest names the icons, so they are named first.
+    for name in sorted(names, key=lambda name: name.endswith(".webmanifest")):
+        if name in KEEP_NAMES:
+            continue
+        content = without_missing_source_map(name, contents[name], names)
+        if name.endswith(".webmanifest"):
+            content = manifest_with(content, renamed)
+        contents[name] = content
+        renamed[name] = hashed_name(name, content)
+    html = page_with(contents["index.html"].decode(), renamed)
+
+    # The build is named by everything it serves, so any change to a file
+    # gives another cache.
+    build = hashlib.sha256()
+    for name in sorted(renamed.values()):
+        build.update(name.encode() + b"\0")
+    build.update(html.encode())
+    build.update(contents["service_worker.js"])
+    cache_name = "kokbul-" + build.hexdigest()[:HASH_DIGITS]
+    html = html.replace("__CACHE_NAME__", cache_name)
+    contents["index.html"] = html.encode()
+
+    files = {renamed.get(name, name): contents[name] for name in names}
+    kept = sorted(name for name in files if name != "service_worker.js")
+    worker = contents["service_worker.js"].decode()
+    worker = worker.replace("'__CACHE_NAME__'", json.dumps(cache_name))
+    worker = worker.replace("__PAGE_FILES__", json.dumps(kept, indent=2))
+    files["service_worker.js"] = worker.encode()
+
+    if published.exists():
+        shutil.rmtree(published)
+    for name, content in files.items():
+        target = published / name
+        target.parent.mkdir(parents=True, exist_ok=True)
+        target.write_bytes(content)
+    return [published / name for name in sorted(files)]
+
+
+def compress(paths, brotli):
+    for path in paths:
+        if path.suffix in ALREADY_COMPRESSED:
+            continue
+        content = path.read_bytes()
+        path.with_name(path.name + ".gz").write_bytes(gzip.compress(content, 9, mtime=0))
+        if brotli:
+            squeezed = subprocess.run([brotli, "--best", "--stdout", str(path)], check=True,
+                                      capture_output=True).stdout
+            path.with_name(path.name + ".br").write_bytes(squeezed)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("assembled", type=pathlib.Path)
+    parser.add_argument("published", type=pathlib.Path)
+    parser.add_argument("--brotli", help="the brotli program, for NAME.br beside each file")
+    arguments = parser.parse_args()
+    compress(publish(arguments.assembled, arguments.published), arguments.brotli)
+
+
+if __name__ == "__main__":
+    main()

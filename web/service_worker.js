@@ -1,0 +1,63 @@
+// Keeps one build of the page for use without a network: every file of the
+// build under a cache named for it, which the build writes in below
+// (publish_page.py). A page is served only from its own build's cache, or
+// from the network for what that cache lacks, so two builds never mix.
+//
+// A new build installs beside the old one and waits: a page that the old
+// build serves tells it to take over only between runs (take-over), and
+// then loads itself again from the new build. The old cache goes once the
+// new build is in charge.
+
+const CACHE_NAME = '__CACHE_NAME__';
+const PAGE_FILES = __PAGE_FILES__;
+const TAKE_OVER = 'take-over';
+
+// index.html names its build: one fetched from a newer build than this
+// worker's list would mix the two, so the install fails and is tried again
+// at the next visit.
+async function keepBuild() {
+  const cache = await caches.open(CACHE_NAME);
+  await cache.addAll(PAGE_FILES.map((name) => new Request(name, { cache: 'reload' })));
+  const page = await (await cache.match('index.html')).text();
+  if (!page.includes(CACHE_NAME)) {
+    await caches.delete(CACHE_NAME);
+    throw new Error('index.html is of another build');
+  }
+}
+
+// The cache of the build before, if any, goes. The first build to come
+// takes charge of the open page that installed it, so that a later build
+// waits for that page's runs; a build that follows another has its pages
+// handed over with the take-over.
+async function takeCharge() {
+  const names = await caches.keys();
+  const others = names.filter((name) => name.startsWith('kokbul-') && name !== CACHE_NAME);
+  await Promise.all(others.map((name) => caches.delete(name)));
+  if (others.length === 0) await self.clients.claim();
+}
+
+// The name of a request's file inside the page's folder, '' for the folder.
+function fileNamed(url) {
+  const scope = new URL(self.registration.scope);
+  if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return null;
+  return decodeURIComponent(url.pathname.slice(scope.pathname.length));
+}
+
+async function answer(request, name) {
+  const cache = await caches.open(CACHE_NAME);
+  return (await cache.match(name)) ?? fetch(request);
+}
+
+self.addEventListener('install', (event) => event.waitUntil(keepBuild()));
+self.addEventListener('activate', (event) => event.waitUntil(takeCharge()));
+self.addEventListener('message', (event) => {
+  if (event.data === TAKE_OVER) self.skipWaiting();
+});
+self.addEventListener('fetch', (event) => {
+  const request = event.request;
+  if (request.method !== 'GET') return;
+  let name = fileNamed(new URL(request.url));
+  if (name === '' && request.mode === 'navigate') name = 'index.html';
+  if (name === null || !PAGE_FILES.includes(name)) return;
+  event.respondWith(answer(request, name));
+});
