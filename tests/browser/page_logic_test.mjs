@@ -16,13 +16,13 @@ const { pitchesOf } = await import(join(source, 'web/plot_sound.js'));
 const { PlotWalk } = await import(join(source, 'web/plot_walk.js'));
 const { textsFor } = await import(join(source, 'web/page_texts.js'));
 
-// Where the program numbers its reports: each file, and a pattern whose
-// matches give a report's number and whether the arithmetic raises it (the
-// M reports) or a console statement (the F ones).
+// Where the program numbers its reports: its one table, whose rows give a
+// report's source (the arithmetic raises the M reports, everything else
+// the F ones) and its number.
 const REPORT_NUMBERINGS = [
-  { file: 'runtime/error_number.h', pattern: /^\s*\w+ = (6\d{3}),$/gm, letter: () => 'F' },
-  { file: 'runtime/floating_point.cpp', pattern: /\{FaultKind::\w+, \{(6\d{3}),/g,
-    letter: () => 'M' },
+  { file: 'runtime/report_table.h',
+    pattern: /\{ErrorNumber::\w+, ReportSource::(\w+), (6\d{3}),/g,
+    letter: (found) => (found[1] === 'arithmetic' ? 'M' : 'F') },
 ];
 
 function reportCodesOfTheProgram() {
