@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "conversions/number_conversions.h"
 
@@ -36,6 +37,33 @@ TEST(RadixDigits, CharactersNextToTheDigitRangesAreNoDigits) {
     const std::string text = std::string("36#1") + neighbour;
     EXPECT_EQ(NumberScanner::scan_integer(text).failure, ScanFailure::invalid_integer) << text;
   }
+}
+
+TEST(DecimalInteger, EveryOtherByteInsideADecimalIntegerIsInvalid) {
+  // A NUL and a Ctrl+Z end the digits; '#' makes the digits before it a
+  // radix; every other byte that is no digit is refused where it stands.
+  for (int byte = 0; byte < 256; ++byte) {
+    const char character = static_cast<char>(byte);
+    if ((character >= '0' && character <= '9') || byte == 0 || byte == 26 || character == '#')
+      continue;
+    const std::string text = std::string("1") + character + "1";
+    EXPECT_EQ(NumberScanner::scan_integer(text).failure, ScanFailure::invalid_integer)
+        << "byte " << byte;
+  }
+}
+
+TEST(ScannedText, EndsWhereItsViewEnds) {
+  // A value's text is a view into the record: the byte after it belongs to
+  // the next value, or is a separator.
+  const std::string_view record = "12345 1.25,7";
+  EXPECT_EQ(NumberScanner::scan_integer(record.substr(0, 2)).value, 12);
+  EXPECT_EQ(NumberScanner::scan_integer(record.substr(0, 5)).value, 12345);
+  EXPECT_EQ(NumberScanner::scan_integer(record.substr(0, 5)).failure, ScanFailure::none);
+  EXPECT_EQ(NumberScanner::scan_integer(std::string_view("16#FF", 4)).value, 15);
+  const ScannedReal real = NumberScanner::scan_real(record.substr(6, 3));
+  EXPECT_EQ(real.value, 1.2);
+  EXPECT_FALSE(real.left_over);
+  EXPECT_FALSE(NumberScanner::scan_real(record.substr(6, 4)).left_over);
 }
 
 }  // namespace
