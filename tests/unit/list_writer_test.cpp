@@ -137,6 +137,14 @@ TEST_F(ListWriterRecords, ItemsAfterATextThatWrappedGoOnWhereItEnded) {
   }
 }
 
+// The record is laid out in the same buffer each time: a single blank is
+// written as such, not left from the record before.
+TEST_F(ListWriterRecords, ASingleSeparatingBlankIsABlankWhateverTheRecordHeldBefore) {
+  write_statement({text_of(40)});
+  write_statement({1.0F, -1234567.0F});
+  EXPECT_EQ(port_.output(), text_of(40) + "\r\n" + blanks(7) + "1.000000 -1234567.000000");
+}
+
 TEST_F(ListWriterRecords, EachRecordIsOneWriteAndEachOwedLineEndAnother) {
   write_statement({std::string("first")});
   write_statement({text_of(81)});
