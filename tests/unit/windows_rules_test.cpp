@@ -91,6 +91,23 @@ TEST(WindowsPaths, AbsoluteMeansTheSameFileFromEveryDirectoryAndDrive) {
   }
 }
 
+TEST(WindowsPaths, EveryDriveLetterAndNothingNextToThem) {
+  for (wchar_t letter = 0; letter < 128; ++letter) {
+    const bool is_letter = (letter >= L'A' && letter <= L'Z') || (letter >= L'a' && letter <= L'z');
+    const std::wstring path = std::wstring(1, letter) + L":\\cmd.exe";
+    EXPECT_EQ(is_absolute_path(path), is_letter) << static_cast<int>(letter);
+  }
+}
+
+TEST(WindowsPaths, APathEndsWhereItsViewEnds) {
+  // An entry of PATH is a view into the whole list: what follows it is the
+  // next entry, never part of this one.
+  const std::wstring_view list = L"C:\\x;\\\\server\\share";
+  EXPECT_FALSE(is_absolute_path(list.substr(0, 2)));
+  EXPECT_FALSE(is_absolute_path(list.substr(5, 2)));
+  EXPECT_TRUE(is_absolute_path(list.substr(0, 3)));
+}
+
 TEST(WindowsPaths, OnlyAbsoluteDirectoriesOfPathAreSearched) {
   EXPECT_EQ(absolute_directories(L"C:\\bin;.;;tools;C:relative;D:\\other\\"),
             L"C:\\bin;D:\\other\\");
