@@ -8,8 +8,9 @@ statement deleted. One at a time, the tool puts the change into its file,
 rebuilds incrementally in a build folder of its own (the release preset's
 settings without link-time optimisation, which only slows the links), runs
 the unit tests and then the rest of the suite (every ctest test but the
-exhaustive sweep of all 2^32 patterns, each with a timeout so that a hang
-counts as caught), and puts the file back as it was, also when interrupted.
+exhaustive sweep of all 2^32 patterns; the unit tests within --timeout
+seconds, the suite within five times that, so that a hang counts as
+caught), and puts the file back as it was, also when interrupted.
 A mutant the suite passes is a survivor: a fault no test notices, or a
 change no behaviour can show (an equivalent mutant).
 
@@ -274,7 +275,7 @@ class Runner:
         # run the mutated binary.
         suite = self.run(["ctest", "--test-dir", str(self.build), f"-j{self.jobs}",
                           "--timeout", str(self.timeout), "--stop-on-failure",
-                          "-LE", "exhaustive"], 20 * self.timeout)
+                          "-LE", "exhaustive"], 5 * self.timeout)
         if suite is None:
             return "timeout"
         return "suite" if suite != 0 else None
