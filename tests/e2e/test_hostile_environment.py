@@ -4,6 +4,7 @@ or with odd signal settings."""
 import dataclasses
 import re
 import signal
+import sys
 import unittest
 
 from dialogue_cases import fault_after, linear_run
@@ -142,6 +143,18 @@ class PauseCommandSignals(unittest.TestCase):
         self.assertEqual((run.stdout, run.stderr, run.status), (expected, b"", 0))
         self.assertEqual(int(masks.group("blocked"), 16), 0)
         self.assertEqual(int(masks.group("ignored"), 16) & STANDARD_SIGNALS, 0)
+
+    def test_command_is_waited_for_with_child_signals_ignored(self):
+        # Started with SIGCHLD ignored (which a shell's trap cannot set), the
+        # system reaps the command itself and the wait for it fails once it
+        # has ended: the run goes on.
+        ignoring_children = [sys.executable, "-c",
+                             "import os, signal, sys; signal.signal(signal.SIGCHLD, signal.SIG_IGN);"
+                             " os.execv(sys.argv[1], sys.argv[1:])"]
+        run = kokbul_run.run_kokbul(stdin="pipe", stdout="pipe", input=b"-1\necho ran\n",
+                                    command=ignoring_children + kokbul_run.emulator_and_binary())
+        expected = Screen(shared=False).opening().read().pause(b"ran\n").end()
+        self.assertEqual((run.stdout, run.stderr, run.status), (expected, b"", 0))
 
 
 if __name__ == "__main__":

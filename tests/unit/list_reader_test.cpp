@@ -223,6 +223,10 @@ TEST(ListReaderReal, TypedValues) {
       {{"5 , 6"}, {5, 6}, no_failure},
       {{"5 ,, 6"}, {5, u, 6}, no_failure},
       {{"5 ,", " , 6"}, {5, u, 6}, no_failure},
+      // A comma that ends a value is the last separator, not the blank before
+      // that value: the next comma is a null value of its own.
+      {{"1 2,,3"}, {1, 2, u, 3}, no_failure},
+      {{"1 2, ,3"}, {1, 2, u, 3}, no_failure},
       {{"2* 5"}, {u, u, 5}, no_failure},
       {{"1* 5"}, {u, 5}, no_failure},
       {{"2*,5"}, {u, u, 5}, no_failure},

@@ -98,6 +98,53 @@ TEST_F(ListWriterRecords, RecordsAsTheScreenShowsThem) {
   }
 }
 
+// After a text that went on in a new record, the items that follow are laid
+// out from where it ended there.
+TEST_F(ListWriterRecords, ItemsAfterATextThatWrappedGoOnWhereItEnded) {
+  const std::string t100 = text_of(100);
+  const std::string t150 = text_of(150);
+  const std::string t90 = text_of(90);
+  const std::string t70 = text_of(70);
+  const RecordCase cases[] = {
+      {"a real after 21 characters of the second record",
+       {t100, 1.0F},
+       t100.substr(0, 79) + "\r\n" + t100.substr(79) + blanks(7) + "1.000000"},
+      {"two reals there, the second with its separating blank",
+       {t100, 1.0F, 2.0F},
+       t100.substr(0, 79) + "\r\n" + t100.substr(79) + blanks(7) + "1.000000" + blanks(8) +
+           "2.000000"},
+      {"one character left for the second record",
+       {text_of(80), 1.0F},
+       text_of(80).substr(0, 79) + "\r\n" + text_of(80).substr(79) + blanks(7) + "1.000000"},
+      {"a text after a full record", {text_of(79), std::string("ab")}, text_of(79) + "\r\nab"},
+      {"a real that no longer fits after the wrapped part moves on",
+       {t150, 1.0F},
+       t150.substr(0, 79) + "\r\n" + t150.substr(79) + "\r\n" + blanks(6) + "1.000000"},
+      {"a second long text wraps where the first ended",
+       {t90, t70},
+       t90.substr(0, 79) + "\r\n" + t90.substr(79) + t70.substr(0, 68) + "\r\n" + t70.substr(68)},
+      {"a real, a wrapping text, a real",
+       {1.0F, t100, 2.0F},
+       blanks(7) + "1.000000" + t100.substr(0, 64) + "\r\n" + t100.substr(64) + blanks(7) +
+           "2.000000"},
+  };
+  for (const RecordCase& record : cases) {
+    SCOPED_TRACE(record.what);
+    const std::size_t before = port_.output().size();
+    write_statement(record.items);
+    const std::string owed = before == 0 ? "" : "\r\n";
+    EXPECT_EQ(port_.output().substr(before), owed + record.shown);
+  }
+}
+
+// The record is laid out in the same buffer each time: a single blank is
+// written as such, not left from the record before.
+TEST_F(ListWriterRecords, ASingleSeparatingBlankIsABlankWhateverTheRecordHeldBefore) {
+  write_statement({text_of(40)});
+  write_statement({1.0F, -1234567.0F});
+  EXPECT_EQ(port_.output(), text_of(40) + "\r\n" + blanks(7) + "1.000000 -1234567.000000");
+}
+
 TEST_F(ListWriterRecords, EachRecordIsOneWriteAndEachOwedLineEndAnother) {
   write_statement({std::string("first")});
   write_statement({text_of(81)});

@@ -270,6 +270,8 @@ TEST(ScanReal, EdgesOfTheDoubleRange) {
       {"1.7976931348623159E308", infinity, true},
       {"2.2250738585072014E-308", 0x1p-1022},
       {"2.2250738585072011E-308", 0x0.fffffffffffffp-1022, false, false, true},
+      // Rounded up out of the subnormals: the smallest normal value, no underflow.
+      {"2.2250738585072012E-308", 0x1p-1022},
       {"4.9406564584124654E-324", 0x0.0000000000001p-1022, false, false, true},
       {"2.4703282292062328E-324", 0x0.0000000000001p-1022, false, false, true},
       {"2.4703282292062327E-324", 0.0, false, false, true},

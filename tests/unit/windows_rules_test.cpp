@@ -24,6 +24,20 @@ struct ReadCase {
 
 constexpr ReadOutcome failed_read{0, true};
 
+// The rules name Win32 errors by value so that they can be checked here; a
+// value off by one would make them tell apart other errors than they say.
+TEST(WindowsErrorCodes, AreTheDocumentedWin32Values) {
+  const std::pair<std::uint32_t, std::uint32_t> codes[] = {
+      {error_access_denied, 5},      // ERROR_ACCESS_DENIED
+      {error_lock_violation, 33},    // ERROR_LOCK_VIOLATION
+      {error_handle_eof, 38},        // ERROR_HANDLE_EOF
+      {error_handle_disk_full, 39},  // ERROR_HANDLE_DISK_FULL
+      {error_broken_pipe, 109},      // ERROR_BROKEN_PIPE
+      {error_disk_full, 112},        // ERROR_DISK_FULL
+  };
+  for (const auto& [code, documented] : codes) EXPECT_EQ(code, documented);
+}
+
 TEST(WindowsRead, EndsInputOnlyAtNoBytesABrokenPipeOrTheEndOfAFile) {
   const ReadCase cases[] = {
       {"a typed line", true, 5, 0, {5}},
@@ -86,6 +100,23 @@ TEST(WindowsPaths, AbsoluteMeansTheSameFileFromEveryDirectoryAndDrive) {
   for (const auto& [path, absolute] : cases) {
     EXPECT_EQ(is_absolute_path(path), absolute) << std::wstring(path).size();
   }
+}
+
+TEST(WindowsPaths, EveryDriveLetterAndNothingNextToThem) {
+  for (wchar_t letter = 0; letter < 128; ++letter) {
+    const bool is_letter = (letter >= L'A' && letter <= L'Z') || (letter >= L'a' && letter <= L'z');
+    const std::wstring path = std::wstring(1, letter) + L":\\cmd.exe";
+    EXPECT_EQ(is_absolute_path(path), is_letter) << static_cast<int>(letter);
+  }
+}
+
+TEST(WindowsPaths, APathEndsWhereItsViewEnds) {
+  // An entry of PATH is a view into the whole list: what follows it is the
+  // next entry, never part of this one.
+  const std::wstring_view list = L"C:\\x;\\\\server\\share";
+  EXPECT_FALSE(is_absolute_path(list.substr(0, 2)));
+  EXPECT_FALSE(is_absolute_path(list.substr(5, 2)));
+  EXPECT_TRUE(is_absolute_path(list.substr(0, 3)));
 }
 
 TEST(WindowsPaths, OnlyAbsoluteDirectoriesOfPathAreSearched) {
