@@ -25,10 +25,15 @@ async function keepBuild() {
   }
 }
 
-async function dropOtherBuilds() {
+// The cache of the build before, if any, goes. The first build to come
+// takes charge of the open page that installed it, so that a later build
+// waits for that page's runs; a build that follows another has its pages
+// handed over with the take-over.
+async function takeCharge() {
   const names = await caches.keys();
-  await Promise.all(names.filter((name) => name.startsWith('kokbul-') && name !== CACHE_NAME)
-    .map((name) => caches.delete(name)));
+  const others = names.filter((name) => name.startsWith('kokbul-') && name !== CACHE_NAME);
+  await Promise.all(others.map((name) => caches.delete(name)));
+  if (others.length === 0) await self.clients.claim();
 }
 
 // The name of a request's file inside the page's folder, '' for the folder.
@@ -44,11 +49,7 @@ async function answer(request, name) {
 }
 
 self.addEventListener('install', (event) => event.waitUntil(keepBuild()));
-// The build in charge serves every open page of the folder, the one that
-// installed it too, so that a later build waits for it.
-self.addEventListener('activate', (event) => {
-  event.waitUntil(dropOtherBuilds().then(() => self.clients.claim()));
-});
+self.addEventListener('activate', (event) => event.waitUntil(takeCharge()));
 self.addEventListener('message', (event) => {
   if (event.data === TAKE_OVER) self.skipWaiting();
 });

@@ -55,6 +55,15 @@ def publish(folder, change):
         subprocess.run([sys.executable, PUBLISH, assembled, folder], check=True)
 
 
+# The build of the page and the page's caches, without opening one (which
+# may keep WebKit from dropping it).
+BUILDS = """
+const build = document.querySelector('meta[name=kokbul-build]').content;
+const names = (await caches.keys()).filter((name) => name.startsWith('kokbul-'));
+return {build, names};
+"""
+
+
 class PageOffline(test_page.PageTest):
     """A server of its own, of a folder of its own, which the test stops or
     publishes a new build into, and one engine."""
@@ -105,11 +114,12 @@ class PageOffline(test_page.PageTest):
         self.engine.type_line("")
         wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
         self.engine.click("new-run")
-        second = wait_for("the page of the second build", lambda: (lambda k: (
-            k["build"] != first and self.state("kokbulRun.console.reading") and k))(
-            self.kept()), START_SECONDS)
-        self.assertEqual([name for name in second["names"] if name.startswith("kokbul-")],
-                         [second["build"]])
+        # The new build drops the old one's cache once it is in charge, which
+        # may be a moment after the page has loaded from it.
+        wait_for("the page of the second build, and its cache alone", lambda: (lambda k: (
+            k["build"] != first and self.state("kokbulRun.console.reading")
+            and k["names"] == [k["build"]]))(
+            self.engine.script("return (async () => {%s})()" % BUILDS)), START_SECONDS)
         self.assertEqual(self.engine.errors(), [])
 
     def test_a_build_that_cannot_be_kept_still_runs(self):
