@@ -90,8 +90,9 @@ def main():
     arguments = parser.parse_args()
     handler = functools.partial(PageHandler, directory=arguments.folder)
     with http.server.ThreadingHTTPServer((arguments.bind, arguments.port), handler) as server:
-        print("Serving %s at http://%s:%d/" % (arguments.folder, arguments.bind, arguments.port),
-              flush=True)
+        # The port the server has, which --port 0 leaves to the system.
+        print("Serving %s at http://%s:%d/" % (arguments.folder, arguments.bind,
+                                                server.server_address[1]), flush=True)
         server.serve_forever()
 
 

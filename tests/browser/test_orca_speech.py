@@ -22,19 +22,18 @@ its process group at the end.
 
 import argparse
 import contextlib
+import json
 import os
 import pty
 import re
 import shutil
 import signal
-import socket
 import subprocess
 import sys
 import tempfile
 import threading
 import time
 import unittest
-import urllib.request
 
 START_SECONDS = 30
 OTHER_ORCA_SECONDS = 120
@@ -193,22 +192,20 @@ def private_session(home):
 
 
 def serve(folder, started):
-    """The folder on a free port of 127.0.0.1, by Python's own server."""
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        port = probe.getsockname()[1]
-    started.start([sys.executable, "-m", "http.server", "--bind", "127.0.0.1", "-d", folder,
-                   str(port)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    url = "http://127.0.0.1:%d/" % port
-    deadline = time.monotonic() + START_SECONDS
-    while True:
-        try:
-            with urllib.request.urlopen(url, timeout=1):
-                return url
-        except OSError:
-            if time.monotonic() > deadline:
-                raise AssertionError("the page server did not answer")
-            time.sleep(0.1)
+    """The folder on a port of 127.0.0.1 that the server takes and names, by
+    Python's own server: a port only found free beforehand may be taken by
+    another server meanwhile, which would then answer."""
+    server = started.start([sys.executable, "-u", "-m", "http.server", "--bind", "127.0.0.1",
+                            "-d", folder, "0"], stdout=subprocess.PIPE,
+                           stderr=subprocess.DEVNULL, text=True)
+    said = []
+    reader = threading.Thread(target=lambda: said.append(server.stdout.readline()), daemon=True)
+    reader.start()
+    reader.join(START_SECONDS)
+    found = re.search(r"port ([0-9]+)", said[0] if said else "")
+    if found is None:
+        raise AssertionError("the page server named no port: %r" % said)
+    return "http://127.0.0.1:%s/" % found.group(1)
 
 
 def browser_command(name, profile, url):
@@ -232,6 +229,23 @@ def browser_command(name, profile, url):
     if os.geteuid() == 0:
         command.insert(1, "--no-sandbox")  # Chromium refuses to start as root otherwise
     return command
+
+
+# Orca's echo of each typed key goes with the typing's speed and the
+# machine's load, not with the page: it is turned off, so that the runs
+# compare what the page has said. The typed lines are said by the page.
+NO_KEY_ECHO = {"enableKeyEcho": False, "enableEchoByCharacter": False,
+               "enableEchoByWord": False, "enableEchoBySentence": False}
+
+
+def orca_preferences(folder):
+    os.makedirs(folder)
+    with open(os.path.join(folder, "user-settings.conf"), "w") as settings:
+        json.dump({"general": NO_KEY_ECHO, "pronunciations": {}, "keybindings": {},
+                   "profiles": {"default": {"profile": ["Default", "default"],
+                                            "pronunciations": {}, "keybindings": {},
+                                            **NO_KEY_ECHO}}}, settings)
+    return folder
 
 
 def other_orcas():
@@ -268,7 +282,7 @@ class OrcaHearsThePage(unittest.TestCase):
             with open(os.path.join(options.artefacts, "orca-%s-output.txt" % options.browser),
                       "w") as output:
                 cls.started.start(["orca", "--debug-file", os.ttyname(cls.terminal_side),
-                                   "-u", os.path.join(cls.home, "orca")],
+                                   "-u", orca_preferences(os.path.join(cls.home, "orca"))],
                                   env=cls.environment, stdout=output, stderr=subprocess.STDOUT)
             cls.speech.wait_for("Screen reader on", 0, START_SECONDS)
             cls.url = serve(options.page, cls.started)

@@ -32,9 +32,9 @@ import collections
 import contextlib
 import json
 import os
+import re
 import shutil
 import signal
-import socket
 import subprocess
 import sys
 import tempfile
@@ -135,15 +135,27 @@ def wait_for(what, condition, seconds):
 SERVE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web", "serve.py")
 
 
+def server_address(server):
+    """The http://... address the server's first line of output names."""
+    said = []
+    reader = threading.Thread(target=lambda: said.append(server.stdout.readline()), daemon=True)
+    reader.start()
+    reader.join(START_SECONDS)
+    found = re.search(r"http://[0-9.]+:[0-9]+/", said[0] if said else "")
+    if found is None:
+        server.kill()
+        raise AssertionError("the page server named no address: %r" % said)
+    return found.group(0)
+
+
 @contextlib.contextmanager
 def served(folder):
-    """The folder on a free port of 127.0.0.1, by the page's own server."""
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        port = probe.getsockname()[1]
-    server = subprocess.Popen([sys.executable, SERVE, "--port", str(port), folder],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    url = "http://127.0.0.1:%d/" % port
+    """The folder on a free port of 127.0.0.1, by the page's own server. The
+    server takes the port and says which: a port only found free beforehand
+    may be taken by another server meanwhile, which would then answer."""
+    server = subprocess.Popen([sys.executable, SERVE, "--port", "0", folder],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    url = server_address(server)
 
     def answers():
         try:
