@@ -35,6 +35,8 @@ import threading
 import time
 import unittest
 
+import test_page
+
 START_SECONDS = 30
 OTHER_ORCA_SECONDS = 120
 STEP_SECONDS = 20
@@ -192,20 +194,11 @@ def private_session(home):
 
 
 def serve(folder, started):
-    """The folder on a port of 127.0.0.1 that the server takes and names, by
-    Python's own server: a port only found free beforehand may be taken by
-    another server meanwhile, which would then answer."""
-    server = started.start([sys.executable, "-u", "-m", "http.server", "--bind", "127.0.0.1",
-                            "-d", folder, "0"], stdout=subprocess.PIPE,
-                           stderr=subprocess.DEVNULL, text=True)
-    said = []
-    reader = threading.Thread(target=lambda: said.append(server.stdout.readline()), daemon=True)
-    reader.start()
-    reader.join(START_SECONDS)
-    found = re.search(r"port ([0-9]+)", said[0] if said else "")
-    if found is None:
-        raise AssertionError("the page server named no port: %r" % said)
-    return "http://127.0.0.1:%s/" % found.group(1)
+    """The folder as the page's tests serve it, by the page's own server on
+    the port it takes and names."""
+    server = started.start([sys.executable, test_page.SERVE, "--port", "0", folder],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    return test_page.server_address(server)
 
 
 def browser_command(name, profile, url):
