@@ -15,6 +15,12 @@ namespace {
 
 using Item = std::variant<std::string, float>;
 
+struct RecordCase {
+  const char* what;
+  std::vector<Item> items;
+  std::string shown;  // the lines on the screen, joined by CR LF
+};
+
 class ListWriterRecords : public ::testing::Test {
  protected:
   void write_statement(const std::vector<Item>& items) {
@@ -29,15 +35,24 @@ class ListWriterRecords : public ::testing::Test {
     writer_.end_statement();
   }
 
+  // Writes each case's statement in turn and checks the records it shows.
+  // Every record but the very first has the previous one's line end in
+  // front, and each statement leaves its own line end owed.
+  template <std::size_t count>
+  void expect_records(const RecordCase (&cases)[count]) {
+    for (const RecordCase& record : cases) {
+      SCOPED_TRACE(record.what);
+      const std::size_t before = port_.output().size();
+      write_statement(record.items);
+      const std::string owed = before == 0 ? "" : "\r\n";
+      EXPECT_EQ(port_.output().substr(before), owed + record.shown);
+      EXPECT_TRUE(memory_.console.output().line_end_owed());
+    }
+  }
+
   testing::ConsoleInMemory memory_{false, false};
   testing::MemoryConsolePort& port_ = memory_.port;
   ListWriter writer_{memory_.console.output()};
-};
-
-struct RecordCase {
-  const char* what;
-  std::vector<Item> items;
-  std::string shown;  // the lines on the screen, joined by CR LF
 };
 
 std::string blanks(std::size_t count) { return std::string(count, ' '); }
@@ -86,16 +101,7 @@ TEST_F(ListWriterRecords, RecordsAsTheScreenShowsThem) {
        {text_of(64), -1234567.0F},
        text_of(64) + "\r\n" + "-1234567.000000"},
   };
-  std::string expected;
-  for (const RecordCase& record : cases) {
-    SCOPED_TRACE(record.what);
-    const std::size_t before = port_.output().size();
-    write_statement(record.items);
-    // Every record but the very first has the previous one's line end in front.
-    const std::string owed = before == 0 ? "" : "\r\n";
-    EXPECT_EQ(port_.output().substr(before), owed + record.shown);
-    EXPECT_TRUE(memory_.console.output().line_end_owed());
-  }
+  expect_records(cases);
 }
 
 // After a text that went on in a new record, the items that follow are laid
@@ -128,13 +134,7 @@ TEST_F(ListWriterRecords, ItemsAfterATextThatWrappedGoOnWhereItEnded) {
        blanks(7) + "1.000000" + t100.substr(0, 64) + "\r\n" + t100.substr(64) + blanks(7) +
            "2.000000"},
   };
-  for (const RecordCase& record : cases) {
-    SCOPED_TRACE(record.what);
-    const std::size_t before = port_.output().size();
-    write_statement(record.items);
-    const std::string owed = before == 0 ? "" : "\r\n";
-    EXPECT_EQ(port_.output().substr(before), owed + record.shown);
-  }
+  expect_records(cases);
 }
 
 // The record is laid out in the same buffer each time: a single blank is
