@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "console_io/console.h"
+#include "console_io/console_unit.h"
 #include "console_io/list_reader.h"
 #include "platform/posix_console_port.h"
 #include "runtime/run_time.h"
@@ -124,7 +124,7 @@ void BM_ListReaderStatement(benchmark::State& state) {
   for (auto _ : state) {
     rewind_input();
     RunTime run_time(port);
-    Console console(port, run_time);
+    ConsoleUnit console(port, run_time);
     ListReader reader(console.input());
     std::vector<float> coefficients(coefficient_count, 0.0F);
     reader.begin_statement();

@@ -45,7 +45,7 @@ bool is_blank(char byte) { return byte == ' ' || byte == '\t'; }
 
 void ConsoleInput::begin_statement() {
   statements_.begin_statement(StatementKind::read);
-  if (shared_output_ != nullptr && shared_output_->line_end_owed()) {
+  if (shared_output_ != nullptr && shared_output_->output_line_open()) {
     shared_output_->write_owed_line_end();
     // The prompt was laid out in the buffer this input shares.
     drop_record();

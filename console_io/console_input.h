@@ -142,7 +142,7 @@ class ConsoleInput {
 
   // Fails the statement in progress with `error`.
   [[noreturn]] void fail(ErrorNumber error) {
-    statements_.fail(error);
+    statements_.raise_runtime_error(error);
     std::abort();  // fail does not return; this tells the compiler so
   }
 

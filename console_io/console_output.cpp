@@ -10,14 +10,14 @@ namespace kokbul {
 void ConsoleOutput::write_record() {
   write_owed_line_end();
   check(port_.write_output(record_.data() + 1, static_cast<std::size_t>(length_ - 1)));
-  line_end_owed_ = true;
+  output_line_open_ = true;
   length_ = 0;
 }
 
 void ConsoleOutput::write_owed_line_end() { check(write_owed_line_end_unchecked()); }
 
 WriteOutcome ConsoleOutput::write_owed_line_end_unchecked() {
-  if (!line_end_owed_) return WriteOutcome::written;
+  if (!output_line_open_) return WriteOutcome::written;
   return port_.write_output(line_end.data(), line_end_bytes);
 }
 

@@ -52,14 +52,14 @@ class ConsoleOutput {
   // begins empty.
   void write_record();
 
-  bool line_end_owed() const { return line_end_owed_; }
+  bool output_line_open() const { return output_line_open_; }
   // Writes carriage return and line feed when they are owed; they stay
   // owed, as the record's line is still the last one begun.
   void write_owed_line_end();
   // The same for the ending, which judges the outcome itself.
   WriteOutcome write_owed_line_end_unchecked();
   // The user's Enter has already begun a new line on the screen.
-  void forgo_owed_line_end() { line_end_owed_ = false; }
+  void forgo_owed_line_end() { output_line_open_ = false; }
 
   // `message` and a line end in one write, outside any output statement. A
   // message longer than a record is cut to one. The line end is the
@@ -76,7 +76,7 @@ class ConsoleOutput {
   StatementHandler& statements_;
   ConsoleRecord& record_;
   std::int32_t length_ = 0;
-  bool line_end_owed_ = false;
+  bool output_line_open_ = false;
 };
 
 }  // namespace kokbul

@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console_io/console.h"
+#include "console_io/console_unit.h"
 #include "console_io/pause_line.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/report_frame.h"
@@ -132,7 +132,7 @@ Run run_dialogue_once(const Setup& setup, std::string_view input) {
   Run run;
   {
     kokbul::RunTime run_time(port);
-    kokbul::Console console(port, run_time);
+    kokbul::ConsoleUnit console(port, run_time);
     try {
       kokbul::run_dialogue(console, run_time);
     } catch (const ProcessExit& exit) {

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "base/compiler_switches.h"
-#include "console_io/console.h"
+#include "console_io/console_unit.h"
 #include "console_io/list_reader.h"
 #include "console_io/list_writer.h"
 #include "conversions/number_conversions.h"
@@ -98,7 +98,7 @@ Outcome run_statements(const Setup& setup, std::string_view input) {
   MemoryConsolePort port(setup.terminal, setup.output_device);
   script_input(port, input, setup.terminal);
   kokbul::RunTime run_time(port);
-  kokbul::Console console(port, run_time);
+  kokbul::ConsoleUnit console(port, run_time);
   if (setup.prompt_owed) {
     kokbul::ListWriter prompt(console.output());
     prompt.begin_statement();
@@ -159,7 +159,7 @@ Outcome run_statements(const Setup& setup, std::string_view input) {
   if (!outcome.exited) {
     // Every statement leaves its line, which on a shared console the
     // user's Enter has ended on the screen already.
-    FUZZ_CHECK(console.output().line_end_owed() == (setup.prompt_owed && !setup.shared()));
+    FUZZ_CHECK(console.output().output_line_open() == (setup.prompt_owed && !setup.shared()));
   }
 
   for (const auto& statement : outcome.targets.reals) {

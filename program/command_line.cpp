@@ -30,7 +30,7 @@ CommandLineRequest read_command_line(int argument_count, const char* const* argu
   return CommandLineRequest::dialogue;
 }
 
-void answer_command_line(CommandLineRequest request, Console& console, RunTime& run_time) {
+void answer_command_line(CommandLineRequest request, ConsoleUnit& console, RunTime& run_time) {
   // A script reads these lines, so they end as the system's own commands'
   // lines do; a write that fails is reported as a record's would be.
   const auto write_line = [&console](std::string_view line) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console_io/console.h"
+#include "console_io/console_unit.h"
 #include "runtime/run_time.h"
 
 namespace kokbul {
@@ -16,7 +16,7 @@ CommandLineRequest read_command_line(int argument_count, const char* const* argu
 // system's own commands end theirs, then ends the run with status 0. A
 // refused or failed write is reported as the dialogue's would be, with
 // status 1.
-[[noreturn]] void answer_command_line(CommandLineRequest request, Console& console,
+[[noreturn]] void answer_command_line(CommandLineRequest request, ConsoleUnit& console,
                                       RunTime& run_time);
 
 }  // namespace kokbul

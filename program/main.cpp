@@ -1,4 +1,4 @@
-#include "console_io/console.h"
+#include "console_io/console_unit.h"
 #include "platform/system_console_port.h"
 #include "program/command_line.h"
 #include "program/main_dialogue_observer.h"
@@ -12,7 +12,7 @@
 int main(int argument_count, char* arguments[]) {
   kokbul::ConsolePort& port = kokbul::system_console_port();
   kokbul::RunTime run_time(port);
-  kokbul::Console console(port, run_time);
+  kokbul::ConsoleUnit console(port, run_time);
   const kokbul::CommandLineRequest request = kokbul::read_command_line(argument_count, arguments);
   if (request != kokbul::CommandLineRequest::dialogue) {
     kokbul::answer_command_line(request, console, run_time);

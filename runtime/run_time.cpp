@@ -54,7 +54,7 @@ void RunTime::end_program(int status) {
     // the user knows already.
     if (failure != ErrorNumber::none && !report_written_) {
       chosen_status_ = 1;
-      fail(failure);
+      raise_runtime_error(failure);
     }
   }
   port_.exit_process(chosen_status_);
@@ -75,7 +75,7 @@ StatementKind RunTime::kind_named_by(ReportSource source) const {
   return StatementKind::math;
 }
 
-void RunTime::fail(ErrorNumber error) {
+void RunTime::raise_runtime_error(ErrorNumber error) {
   const Report& report = report_of(error);
   if (console_ending_ != nullptr) console_ending_->drop_typed_input();
   write_error_report(report, kind_named_by(report.source));
@@ -85,7 +85,7 @@ void RunTime::fail(ErrorNumber error) {
 
 void RunTime::judge_write(WriteOutcome outcome) {
   const ErrorNumber failure = reported_write_failure(outcome);
-  if (failure != ErrorNumber::none) fail(failure);
+  if (failure != ErrorNumber::none) raise_runtime_error(failure);
 }
 
 void RunTime::write_error_report(const Report& report, StatementKind kind) {

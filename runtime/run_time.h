@@ -33,7 +33,7 @@ class RunTime final : public FaultHandler, public StatementHandler {
   }
 
   void begin_statement(StatementKind kind) override { statement_kind_ = kind; }
-  [[noreturn]] void fail(ErrorNumber error) override;
+  [[noreturn]] void raise_runtime_error(ErrorNumber error) override;
   void judge_write(WriteOutcome outcome) override;
 
   // Writes the MATH report of the fault and ends the run with status 1;

@@ -21,7 +21,7 @@ class StatementHandler {
   // so that the closing pause, which begins none, meeting the end of input
   // names the statement before it. Raised while the ending runs, it gives
   // up the failing ending step and leaves with the status chosen first.
-  [[noreturn]] virtual void fail(ErrorNumber error) = 0;
+  [[noreturn]] virtual void raise_runtime_error(ErrorNumber error) = 0;
 
   // What became of a write to standard output: output that could not be
   // stored fails as a WRITE, and this does not return; any other outcome

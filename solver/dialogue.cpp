@@ -37,7 +37,7 @@ constexpr std::string_view cubic_third_root_label = " x3=";
 
 class Dialogue {
  public:
-  Dialogue(Console& console, RunTime& run_time, DialogueObserver* observer)
+  Dialogue(ConsoleUnit& console, RunTime& run_time, DialogueObserver* observer)
       : console_(console),
         run_time_(run_time),
         arithmetic_(run_time.arithmetic()),
@@ -154,7 +154,7 @@ class Dialogue {
     }
   }
 
-  Console& console_;
+  ConsoleUnit& console_;
   RunTime& run_time_;
   const CheckedArithmetic& arithmetic_;
   ListWriter writer_;
@@ -167,7 +167,7 @@ class Dialogue {
 
 }  // namespace
 
-void run_dialogue(Console& console, RunTime& run_time, DialogueObserver* observer) {
+void run_dialogue(ConsoleUnit& console, RunTime& run_time, DialogueObserver* observer) {
   Dialogue dialogue(console, run_time, observer);
   dialogue.run();
 }

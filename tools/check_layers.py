@@ -12,7 +12,7 @@ inside the console the readers, the writer and the pause line see the
 run-time only through its narrow door, runtime/statement_handler.h (the kind
 of the statement in progress and the ways to fail it), which the console's
 input and output owners are handed, and the line end every layer writes,
-runtime/line_end.h. Only the console itself (console.h and console.cpp),
+runtime/line_end.h. Only the console itself (console_unit.h and console_unit.cpp),
 which wires its input and output to the run-time, includes more of the
 run-time.
 
@@ -29,7 +29,7 @@ SYSTEM_HEADERS = re.compile(
 SYSTEM_MACROS = re.compile(r"\b(_WIN32|_WIN64|__EMSCRIPTEN__|__linux__|__APPLE__|__unix__)\b")
 RUNTIME_INCLUDE = re.compile(r'#\s*include\s*"(runtime/[^"]+)"')
 STATEMENT_DOOR = {"runtime/statement_handler.h", "runtime/line_end.h"}
-CONSOLE_WIRING = {"console_io/console.h", "console_io/console.cpp"}
+CONSOLE_WIRING = {"console_io/console_unit.h", "console_io/console_unit.cpp"}
 
 
 def layer_of(path, root):

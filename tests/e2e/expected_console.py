@@ -100,13 +100,13 @@ class Screen:
         self.shared = shared
         self.shell_line_end = shell_line_end
         self.bytes = bytearray()
-        self.line_end_owed = False
+        self.output_line_open = False
 
     def record(self, text):
-        if self.line_end_owed:
+        if self.output_line_open:
             self.bytes += CRLF
         self.bytes += text
-        self.line_end_owed = True
+        self.output_line_open = True
         return self
 
     def records(self, *texts):
@@ -116,14 +116,14 @@ class Screen:
 
     def begin_input(self):
         """An input statement begins: the prompt's line ends on the console."""
-        if self.shared and self.line_end_owed:
+        if self.shared and self.output_line_open:
             self.bytes += CRLF
         return self
 
     def finish_line(self):
         """An input statement has left its typed line."""
         if self.shared:
-            self.line_end_owed = False
+            self.output_line_open = False
         return self
 
     def read(self):
@@ -135,7 +135,7 @@ class Screen:
 
     def pause(self, command_output=b""):
         """The closing pause; `command_output` is what the typed command wrote."""
-        if self.line_end_owed:
+        if self.output_line_open:
             self.bytes += CRLF
         if isinstance(command_output, ShellEcho):
             command_output = bytes(command_output) + self.shell_line_end
@@ -146,13 +146,13 @@ class Screen:
         return self.record(b"").pause(command_output)
 
     def stop(self):
-        if self.line_end_owed:
+        if self.output_line_open:
             self.bytes += CRLF
         self.bytes += STOP_MESSAGE + CRLF
         return self
 
     def end(self):
         """The ending sequence, after a normal end or a report."""
-        if self.line_end_owed:
+        if self.output_line_open:
             self.bytes += CRLF
         return bytes(self.bytes)

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "console_io/console.h"
+#include "console_io/console_unit.h"
 #include "console_io/list_writer.h"
 #include "runtime/run_time.h"
 #include "tests/support/memory_console_port.h"
@@ -26,7 +26,7 @@ struct ConsoleInMemory {
 
   MemoryConsolePort port;
   RunTime run_time{port};
-  Console console{port, run_time};
+  ConsoleUnit console{port, run_time};
 };
 
 }  // namespace kokbul::testing

@@ -311,10 +311,10 @@ TEST(InputRecords, FinishingATerminalLineDropsTheRestOfTheRecordAndTheOwedLineEn
   terminal.port.script_read("1 2 3\n");
   terminal.port.script_read("4\n");
   terminal.memory.write_record("prompt");
-  ASSERT_TRUE(terminal.memory.console.output().line_end_owed());
+  ASSERT_TRUE(terminal.memory.console.output().output_line_open());
   EXPECT_EQ(terminal.input().next(), '1');
   terminal.input().finish_line();
-  EXPECT_FALSE(terminal.memory.console.output().line_end_owed());
+  EXPECT_FALSE(terminal.memory.console.output().output_line_open());
   EXPECT_EQ(terminal.input().next(), '4');
 }
 
@@ -368,7 +368,7 @@ TEST(InputRecords, UnsharedInputLeavesTheOwedLineEndAlone) {
   memory.console.input().begin_statement();
   memory.console.input().next();
   memory.console.input().finish_line();
-  EXPECT_TRUE(memory.console.output().line_end_owed());
+  EXPECT_TRUE(memory.console.output().output_line_open());
   EXPECT_EQ(port.output_writes(), std::vector<std::string>{"prompt"});
 }
 
@@ -379,7 +379,7 @@ TEST(InputRecords, SharedInputEndsThePromptLineWhenAStatementBegins) {
   memory.console.input().begin_statement();
   EXPECT_EQ(memory.port.output_writes(), (std::vector<std::string>{"prompt", "\r\n"}));
   // Still owed, until the typed line is finished.
-  EXPECT_TRUE(memory.console.output().line_end_owed());
+  EXPECT_TRUE(memory.console.output().output_line_open());
   EXPECT_EQ(memory.console.input().next(), '1');
 }
 

@@ -67,7 +67,7 @@ class ReaderConsole {
       : memory_(input_is_device, output_is_device) {}
 
   MemoryConsolePort& port() { return memory_.port; }
-  Console& console() { return memory_.console; }
+  ConsoleUnit& console() { return memory_.console; }
   RunTime& run_time() { return memory_.run_time; }
 
   // One input statement for `targets`; false when the program ended in it,
@@ -500,7 +500,7 @@ TEST_F(ListReaderConsole, SharedTerminalEndsThePromptLineAndGivesUpTheOwedLineEn
     run.port().script_read(typed);
     run.write_record(prompt);
     EXPECT_EQ(run.read_integer()[0], 2);
-    EXPECT_FALSE(run.console().output().line_end_owed());
+    EXPECT_FALSE(run.console().output().output_line_open());
     run.write_record("x degeri=");
     EXPECT_EQ(run.port().output_writes(), (std::vector<std::string>{prompt, "\r\n", "x degeri="}));
   }
@@ -525,7 +525,7 @@ TEST_F(ListReaderConsole, UnsharedInputNeverWrites) {
     run.write_record(prompt);
     EXPECT_EQ(run.read_integer()[0], 2);
     EXPECT_EQ(run.port().output_writes(), (std::vector<std::string>{prompt}));
-    EXPECT_TRUE(run.console().output().line_end_owed());
+    EXPECT_TRUE(run.console().output().output_line_open());
     run.write_record("x degeri=");
     EXPECT_EQ(run.port().output(), std::string(prompt) + "\r\nx degeri=");
   }

@@ -46,7 +46,7 @@ class ListWriterRecords : public ::testing::Test {
       write_statement(record.items);
       const std::string owed = before == 0 ? "" : "\r\n";
       EXPECT_EQ(port_.output().substr(before), owed + record.shown);
-      EXPECT_TRUE(memory_.console.output().line_end_owed());
+      EXPECT_TRUE(memory_.console.output().output_line_open());
     }
   }
 
@@ -212,7 +212,7 @@ TEST(ListWriterFailure, OtherFailuresAreIgnoredAndTheStatementGoesOn) {
   writer.write_text(text_of(100));
   writer.end_statement();
   EXPECT_EQ(port.output_writes().size(), 3U);
-  EXPECT_TRUE(memory.console.output().line_end_owed());
+  EXPECT_TRUE(memory.console.output().output_line_open());
   EXPECT_EQ(port.error_output(), "");
 }
 

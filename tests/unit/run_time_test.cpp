@@ -34,7 +34,7 @@ TEST_P(ReportFrame, IsWrittenToStandardErrorAndEndsWithStatusOne) {
   const ReportCase& report = GetParam();
   ConsoleInMemory memory(false, false);
   if (report.begun) memory.run_time.begin_statement(*report.begun);
-  EXPECT_EQ(exit_status_of([&] { memory.run_time.fail(report.error); }), 1);
+  EXPECT_EQ(exit_status_of([&] { memory.run_time.raise_runtime_error(report.error); }), 1);
   EXPECT_EQ(memory.port.error_output(), report.expected);
   EXPECT_EQ(memory.port.output(), "");
 }
@@ -126,7 +126,8 @@ TEST(EndingSequence, ReportAfterAnErrorKeepsTheOwedLineEndAfterIt) {
   ConsoleInMemory memory(false, false);
   memory.write_record("x");
   memory.run_time.begin_statement(StatementKind::read);
-  EXPECT_EQ(exit_status_of([&] { memory.run_time.fail(ErrorNumber::end_of_input); }), 1);
+  EXPECT_EQ(exit_status_of([&] { memory.run_time.raise_runtime_error(ErrorNumber::end_of_input); }),
+            1);
   EXPECT_EQ(memory.port.output(), "x\r\n");
   EXPECT_EQ(memory.port.error_output(),
             "\r\nrun-time error F6501: READ(CON)\r\n"
@@ -144,7 +145,7 @@ TEST(EndingSequence, LeavesTheUnusedInputForItsNextReader) {
     input.begin_statement();
     EXPECT_EQ(input.next(), '1');
     EXPECT_EQ(exit_status_of([&] {
-                if (fails) memory.run_time.fail(ErrorNumber::read_failed);
+                if (fails) memory.run_time.raise_runtime_error(ErrorNumber::read_failed);
                 memory.run_time.end_program(0);
               }),
               fails ? 1 : 0);

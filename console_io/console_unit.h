@@ -19,13 +19,13 @@ inline constexpr char console_unit_name[] = "CON";
 // start-up. The console hands the run-time's statement handler to both,
 // and registers its part of the reports and of the ending with the
 // run-time.
-class Console final : public ConsoleEnding {
+class ConsoleUnit final : public ConsoleEnding {
  public:
-  Console(ConsolePort& port, RunTime& run_time);
-  ~Console();
+  ConsoleUnit(ConsolePort& port, RunTime& run_time);
+  ~ConsoleUnit();
 
-  Console(const Console&) = delete;
-  Console& operator=(const Console&) = delete;
+  ConsoleUnit(const ConsoleUnit&) = delete;
+  ConsoleUnit& operator=(const ConsoleUnit&) = delete;
 
   ConsoleInput& input() { return input_; }
   ConsoleOutput& output() { return output_; }

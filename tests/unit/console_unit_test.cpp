@@ -1,4 +1,4 @@
-#include "console_io/console.h"
+#include "console_io/console_unit.h"
 
 #include <gtest/gtest.h>
 
@@ -17,22 +17,22 @@ struct SharingCase {
   bool shared;
 };
 
-TEST(Console, OneUnitIsSharedExactlyWhenBothEndsAreCharacterDevices) {
+TEST(ConsoleUnit, OneUnitIsSharedExactlyWhenBothEndsAreCharacterDevices) {
   const SharingCase cases[] = {
       {true, true, true}, {true, false, false}, {false, true, false}, {false, false, false}};
   for (const SharingCase& sharing : cases) {
     testing::ConsoleInMemory memory(sharing.input_is_device, sharing.output_is_device);
-    Console& console = memory.console;
+    ConsoleUnit& console = memory.console;
     EXPECT_EQ(console.shared(), sharing.shared);
     EXPECT_EQ(console.input().terminal(), sharing.input_is_device);
-    EXPECT_FALSE(console.output().line_end_owed());
+    EXPECT_FALSE(console.output().output_line_open());
     // Nothing is read before the first byte is asked for.
     EXPECT_TRUE(memory.port.read_capacities().empty());
   }
 }
 
 // A typed line's Enter ends the prompt's line on a shared console only.
-TEST(Console, OnlyASharedConsoleGivesUpTheOwedLineEndAtTheEndOfATypedLine) {
+TEST(ConsoleUnit, OnlyASharedConsoleGivesUpTheOwedLineEndAtTheEndOfATypedLine) {
   for (const bool output_is_device : {true, false}) {
     SCOPED_TRACE(output_is_device ? "shared" : "output redirected");
     testing::ConsoleInMemory memory(true, output_is_device);
@@ -41,11 +41,11 @@ TEST(Console, OnlyASharedConsoleGivesUpTheOwedLineEndAtTheEndOfATypedLine) {
     memory.console.input().begin_statement();
     EXPECT_EQ(memory.console.input().next(), '7');
     memory.console.input().finish_line();
-    EXPECT_EQ(memory.console.output().line_end_owed(), !output_is_device);
+    EXPECT_EQ(memory.console.output().output_line_open(), !output_is_device);
   }
 }
 
-TEST(Console, OwedLineEndIsWrittenOnlyWhenOwedAndLeavesTheFlagSet) {
+TEST(ConsoleUnit, OwedLineEndIsWrittenOnlyWhenOwedAndLeavesTheFlagSet) {
   testing::ConsoleInMemory memory(false, false);
   ConsoleOutput& output = memory.console.output();
   output.write_owed_line_end();
@@ -54,7 +54,7 @@ TEST(Console, OwedLineEndIsWrittenOnlyWhenOwedAndLeavesTheFlagSet) {
   output.write_owed_line_end();
   output.write_owed_line_end();
   EXPECT_EQ(memory.port.output(), "x\r\n\r\n");
-  EXPECT_TRUE(output.line_end_owed());
+  EXPECT_TRUE(output.output_line_open());
 }
 
 constexpr const char* device_full_report =
@@ -66,25 +66,26 @@ constexpr const char* refused_report =
 
 struct LostWrite {
   const char* name;
-  std::function<void(Console&, RunTime&)> writes;  // the owed line end is owed at the start
-  WriteOutcome outcome;                            // of every write from the first on
+  std::function<void(ConsoleUnit&, RunTime&)> writes;  // the owed line end is owed at the start
+  WriteOutcome outcome;                                // of every write from the first on
   const char* report;
 };
 
 // Output that could not be stored is reported wherever it is written: a
 // run that lost any of it never ends as if it had not.
-TEST(Console, LostOutputIsReportedOutsideRecordsToo) {
+TEST(ConsoleUnit, LostOutputIsReportedOutsideRecordsToo) {
   const LostWrite cases[] = {
-      {"owed line end", [](Console& console, RunTime&) { console.output().write_owed_line_end(); },
+      {"owed line end",
+       [](ConsoleUnit& console, RunTime&) { console.output().write_owed_line_end(); },
        WriteOutcome::device_full, device_full_report},
       {"message line",
-       [](Console& console, RunTime&) { console.output().write_message_line("bye"); },
+       [](ConsoleUnit& console, RunTime&) { console.output().write_message_line("bye"); },
        WriteOutcome::access_denied, refused_report},
-      {"the ending's line end", [](Console&, RunTime& run_time) { run_time.end_program(0); },
+      {"the ending's line end", [](ConsoleUnit&, RunTime& run_time) { run_time.end_program(0); },
        WriteOutcome::device_full, device_full_report},
       {"the ending's line end, other failures",
-       [](Console&, RunTime& run_time) { run_time.end_program(0); }, WriteOutcome::ignored_failure,
-       ""},
+       [](ConsoleUnit&, RunTime& run_time) { run_time.end_program(0); },
+       WriteOutcome::ignored_failure, ""},
   };
   for (const LostWrite& lost : cases) {
     SCOPED_TRACE(lost.name);

@@ -1,4 +1,4 @@
-#include "console_io/console.h"
+#include "console_io/console_unit.h"
 
 #include <cstddef>
 
@@ -13,7 +13,7 @@ constexpr std::size_t shortest_command = 2;
 
 }  // namespace
 
-Console::Console(ConsolePort& port, RunTime& run_time)
+ConsoleUnit::ConsoleUnit(ConsolePort& port, RunTime& run_time)
     : port_(port),
       run_time_(run_time),
       terminal_(port.input_is_character_device()),
@@ -24,13 +24,13 @@ Console::Console(ConsolePort& port, RunTime& run_time)
   run_time_.register_console_ending(*this);
 }
 
-Console::~Console() { run_time_.unregister_console_ending(*this); }
+ConsoleUnit::~ConsoleUnit() { run_time_.unregister_console_ending(*this); }
 
-void Console::drop_typed_input() {
+void ConsoleUnit::drop_typed_input() {
   if (shared_) input_.drop_record();
 }
 
-void Console::run_pause_line() {
+void ConsoleUnit::run_pause_line() {
   const PauseLine line = read_pause_line(input_);
   // The command may read the rest of a redirected file itself.
   input_.give_back_unread_input();
