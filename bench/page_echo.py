@@ -23,8 +23,9 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
-                                "browser"))
+sys.path.insert(
+    0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "browser")
+)
 import test_page  # noqa: E402  (the tests' server and browser)
 
 PASTED = "1" * 10000
@@ -83,7 +84,11 @@ wait();
 def spread(values):
     values = sorted(values)
     return "median %.2f ms (min %.2f, max %.2f, n=%d)" % (
-        statistics.median(values), values[0], values[-1], len(values))
+        statistics.median(values),
+        values[0],
+        values[-1],
+        len(values),
+    )
 
 
 def paced_echo(driver, url, keys, wait_ready):
@@ -91,12 +96,20 @@ def paced_echo(driver, url, keys, wait_ready):
     wait_ready()
     driver.execute_script(WATCH_ECHO)
     for _ in range(keys):
-        driver.execute_cdp_cmd("Input.dispatchKeyEvent",
-                               {"type": "keyDown", "key": "7", "code": "Digit7", "text": "7",
-                                "windowsVirtualKeyCode": 55})
-        driver.execute_cdp_cmd("Input.dispatchKeyEvent",
-                               {"type": "keyUp", "key": "7", "code": "Digit7",
-                                "windowsVirtualKeyCode": 55})
+        driver.execute_cdp_cmd(
+            "Input.dispatchKeyEvent",
+            {
+                "type": "keyDown",
+                "key": "7",
+                "code": "Digit7",
+                "text": "7",
+                "windowsVirtualKeyCode": 55,
+            },
+        )
+        driver.execute_cdp_cmd(
+            "Input.dispatchKeyEvent",
+            {"type": "keyUp", "key": "7", "code": "Digit7", "windowsVirtualKeyCode": 55},
+        )
         time.sleep(0.05)
     time.sleep(0.2)
     return driver.execute_script("return window.echoTimes")
@@ -115,18 +128,30 @@ def main():
         with open(os.path.join(folder, "bare.html"), "w") as bare:
             # The page's build names its files by their content's hash.
             xterm = os.listdir(os.path.join(folder, "xterm"))
-            bare.write(BARE_PAGE % {
-                "css": next(n for n in xterm if n.startswith("xterm.") and n.endswith(".css")),
-                "module": next(n for n in xterm if n.startswith("xterm.")
-                               and n.endswith(".mjs"))})
+            bare.write(
+                BARE_PAGE
+                % {
+                    "css": next(n for n in xterm if n.startswith("xterm.") and n.endswith(".css")),
+                    "module": next(
+                        n for n in xterm if n.startswith("xterm.") and n.endswith(".mjs")
+                    ),
+                }
+            )
         with test_page.served(folder) as url, test_page.headless_chromium() as driver:
+
             def page_ready():
-                test_page.wait_for("the prompt", lambda: driver.execute_script(
-                    "return window.kokbulRun && kokbulRun.console.reading"), 20)
+                test_page.wait_for(
+                    "the prompt",
+                    lambda: driver.execute_script(
+                        "return window.kokbulRun && kokbulRun.console.reading"
+                    ),
+                    20,
+                )
 
             def bare_ready():
-                test_page.wait_for("the bare terminal", lambda: driver.execute_script(
-                    "return !!window.term"), 20)
+                test_page.wait_for(
+                    "the bare terminal", lambda: driver.execute_script("return !!window.term"), 20
+                )
 
             pastes = []
             for _ in range(arguments.pastes):
@@ -139,12 +164,16 @@ def main():
         shutil.rmtree(folder, ignore_errors=True)
 
     for what in ("delivered", "answered", "shown"):
-        print("paste of %d characters, %s: %s"
-              % (len(PASTED), what, spread([times[what] for times in pastes])))
+        print(
+            "paste of %d characters, %s: %s"
+            % (len(PASTED), what, spread([times[what] for times in pastes]))
+        )
     print("paced key to echo drawn, page: %s" % spread(page_echo))
     print("paced key to echo drawn, bare terminal: %s" % spread(bare_echo))
-    print("page minus bare terminal, medians: %.2f ms"
-          % (statistics.median(page_echo) - statistics.median(bare_echo)))
+    print(
+        "page minus bare terminal, medians: %.2f ms"
+        % (statistics.median(page_echo) - statistics.median(bare_echo))
+    )
 
 
 if __name__ == "__main__":

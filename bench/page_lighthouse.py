@@ -31,12 +31,22 @@ import urllib.request
 
 SOURCE = pathlib.Path(__file__).resolve().parent.parent
 CATEGORIES = ("performance", "accessibility", "best-practices", "seo")
-AUDITS = (("first-contentful-paint", "FCP", "ms"), ("largest-contentful-paint", "LCP", "ms"),
-          ("total-blocking-time", "TBT", "ms"), ("cumulative-layout-shift", "CLS", ""),
-          ("speed-index", "SI", "ms"), ("total-byte-weight", "bytes", "B"))
-CHROMIUM_FLAGS = ["--headless=new", "--disable-gpu", "--no-first-run",
-                  "--disable-background-networking", "--disable-component-update",
-                  "--disable-sync"]
+AUDITS = (
+    ("first-contentful-paint", "FCP", "ms"),
+    ("largest-contentful-paint", "LCP", "ms"),
+    ("total-blocking-time", "TBT", "ms"),
+    ("cumulative-layout-shift", "CLS", ""),
+    ("speed-index", "SI", "ms"),
+    ("total-byte-weight", "bytes", "B"),
+)
+CHROMIUM_FLAGS = [
+    "--headless=new",
+    "--disable-gpu",
+    "--no-first-run",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+]
 
 
 def free_port():
@@ -58,17 +68,24 @@ def wait_until_served(url):
 
 def lighthouse(npm, url, form_factor):
     flags = CHROMIUM_FLAGS + (["--no-sandbox"] if os.geteuid() == 0 else [])
-    command = ["node", str(npm / "node_modules" / "lighthouse" / "cli" / "index.js"), url,
-               "--output=json", "--output-path=stdout", "--quiet",
-               "--only-categories=" + ",".join(CATEGORIES),
-               "--chrome-flags=" + " ".join(flags)]
+    command = [
+        "node",
+        str(npm / "node_modules" / "lighthouse" / "cli" / "index.js"),
+        url,
+        "--output=json",
+        "--output-path=stdout",
+        "--quiet",
+        "--only-categories=" + ",".join(CATEGORIES),
+        "--chrome-flags=" + " ".join(flags),
+    ]
     if form_factor == "desktop":
         command.append("--preset=desktop")
     environment = dict(os.environ, CHROME_PATH=shutil.which("chromium") or "/usr/bin/chromium")
     with tempfile.TemporaryDirectory() as home:  # Lighthouse keeps nothing between runs
         environment["HOME"] = home
-        report = subprocess.run(command, env=environment, check=True, capture_output=True,
-                                text=True).stdout
+        report = subprocess.run(
+            command, env=environment, check=True, capture_output=True, text=True
+        ).stdout
     return json.loads(report)
 
 
@@ -82,15 +99,24 @@ def figures(report):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--page", type=pathlib.Path, default=SOURCE / "build-browser" / "page")
-    parser.add_argument("--npm", type=pathlib.Path,
-                        default=SOURCE / "build-browser" / "tests" / "browser" / "npm")
+    parser.add_argument(
+        "--npm", type=pathlib.Path, default=SOURCE / "build-browser" / "tests" / "browser" / "npm"
+    )
     parser.add_argument("--runs", type=int, default=3)
     arguments = parser.parse_args()
 
     port = free_port()
-    server = subprocess.Popen([sys.executable, str(SOURCE / "web" / "serve.py"), "--port",
-                               str(port), str(arguments.page)],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    server = subprocess.Popen(
+        [
+            sys.executable,
+            str(SOURCE / "web" / "serve.py"),
+            "--port",
+            str(port),
+            str(arguments.page),
+        ],
+        stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL,
+    )
     url = "http://127.0.0.1:%d/" % port
     try:
         wait_until_served(url)
@@ -104,9 +130,13 @@ def main():
             median = {name: statistics.median(run[name] for run in runs) for name in runs[0]}
             scores = " / ".join("%s %d" % (name, median[name]) for name in CATEGORIES)
             measured = ", ".join(
-                "%s %s" % (label, ("%.3f" % median[label]) if not unit else
-                           ("%d %s" % (median[label], unit)))
-                for _, label, unit in AUDITS)
+                "%s %s"
+                % (
+                    label,
+                    ("%.3f" % median[label]) if not unit else ("%d %s" % (median[label], unit)),
+                )
+                for _, label, unit in AUDITS
+            )
             print("%-7s %s\n        %s" % (form_factor, scores, measured))
         print("Lighthouse %s, median of %d runs each" % (version, arguments.runs))
     finally:

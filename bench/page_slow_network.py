@@ -15,8 +15,9 @@ import os
 import statistics
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests",
-                                "browser"))
+sys.path.insert(
+    0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "browser")
+)
 import test_page  # noqa: E402  (the tests' server and browser)
 
 BITS_PER_SECOND = 400_000
@@ -34,14 +35,25 @@ def first_visit(url):
         driver.set_page_load_timeout(120)
         driver.execute_cdp_cmd("Network.enable", {})
         driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
-        driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
-            "offline": False, "latency": LATENCY_MS, "downloadThroughput": BITS_PER_SECOND / 8,
-            "uploadThroughput": BITS_PER_SECOND / 8})
-        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+        driver.execute_cdp_cmd(
+            "Network.emulateNetworkConditions",
+            {
+                "offline": False,
+                "latency": LATENCY_MS,
+                "downloadThroughput": BITS_PER_SECOND / 8,
+                "uploadThroughput": BITS_PER_SECOND / 8,
+            },
+        )
+        driver.execute_cdp_cmd(
+            "Emulation.setDeviceMetricsOverride",
+            {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True},
+        )
         driver.get(url)
-        test_page.wait_for("the first prompt", lambda: driver.execute_script(
-            "return window.kokbulRun && kokbulRun.firstPromptMs"), 120)
+        test_page.wait_for(
+            "the first prompt",
+            lambda: driver.execute_script("return window.kokbulRun && kokbulRun.firstPromptMs"),
+            120,
+        )
         return driver.execute_script(MEASURED)
 
 
@@ -54,9 +66,16 @@ def main():
         runs = [first_visit(url) for _ in range(arguments.runs)]
     for name, label in (("paint", "first contentful paint"), ("prompt", "first prompt")):
         times = sorted(run[name] for run in runs)
-        print("%s: median %.2f s (%.2f to %.2f s, n=%d)"
-              % (label, statistics.median(times) / 1000, times[0] / 1000, times[-1] / 1000,
-                 len(times)))
+        print(
+            "%s: median %.2f s (%.2f to %.2f s, n=%d)"
+            % (
+                label,
+                statistics.median(times) / 1000,
+                times[0] / 1000,
+                times[-1] / 1000,
+                len(times),
+            )
+        )
     print("bytes moved: median %d" % statistics.median(run["bytes"] for run in runs))
 
 

@@ -99,14 +99,20 @@ class Run:
 def output_actions(work):
     out_path, err_path = work / "run.out", work / "run.err"
     flags = os.O_WRONLY | os.O_CREAT | os.O_TRUNC
-    return [(os.POSIX_SPAWN_OPEN, 1, str(out_path), flags, 0o644),
-            (os.POSIX_SPAWN_OPEN, 2, str(err_path), flags, 0o644)]
+    return [
+        (os.POSIX_SPAWN_OPEN, 1, str(out_path), flags, 0o644),
+        (os.POSIX_SPAWN_OPEN, 2, str(err_path), flags, 0o644),
+    ]
 
 
 def finished_run(child, work):
     _, wait_status, usage = os.wait4(child, 0)
-    return Run(usage.ru_utime + usage.ru_stime, os.waitstatus_to_exitcode(wait_status),
-               (work / "run.out").read_bytes(), (work / "run.err").read_bytes())
+    return Run(
+        usage.ru_utime + usage.ru_stime,
+        os.waitstatus_to_exitcode(wait_status),
+        (work / "run.out").read_bytes(),
+        (work / "run.err").read_bytes(),
+    )
 
 
 def spawn_reader(program, input_path, medium, work):
@@ -115,17 +121,25 @@ def spawn_reader(program, input_path, medium, work):
     outputs = output_actions(work)
     feeder = None
     if medium == "file":
-        child = os.posix_spawn(program, [program], {},
-                               file_actions=[(os.POSIX_SPAWN_OPEN, 0, str(input_path),
-                                              os.O_RDONLY, 0)] + outputs)
+        child = os.posix_spawn(
+            program,
+            [program],
+            {},
+            file_actions=[(os.POSIX_SPAWN_OPEN, 0, str(input_path), os.O_RDONLY, 0)] + outputs,
+        )
     else:
         read_end, write_end = os.pipe()
         try:
             cat = shutil.which("cat")
-            feeder = os.posix_spawn(cat, ["cat", str(input_path)], {},
-                                    file_actions=[(os.POSIX_SPAWN_DUP2, write_end, 1)])
-            child = os.posix_spawn(program, [program], {},
-                                   file_actions=[(os.POSIX_SPAWN_DUP2, read_end, 0)] + outputs)
+            feeder = os.posix_spawn(
+                cat,
+                ["cat", str(input_path)],
+                {},
+                file_actions=[(os.POSIX_SPAWN_DUP2, write_end, 1)],
+            )
+            child = os.posix_spawn(
+                program, [program], {}, file_actions=[(os.POSIX_SPAWN_DUP2, read_end, 0)] + outputs
+            )
         finally:
             os.close(read_end)
             os.close(write_end)
@@ -141,13 +155,16 @@ def peak_after_long_part(program, reader_input, count, work):
     child spawned from here would count this script's memory too.)"""
     read_end, write_end = os.pipe()
     try:
-        child = os.posix_spawn(program, [program], {},
-                               file_actions=[(os.POSIX_SPAWN_DUP2, read_end, 0)]
-                               + output_actions(work))
+        child = os.posix_spawn(
+            program,
+            [program],
+            {},
+            file_actions=[(os.POSIX_SPAWN_DUP2, read_end, 0)] + output_actions(work),
+        )
         for piece in reader_input.long_part(count):
             view = memoryview(piece)
             while view:
-                view = view[os.write(write_end, view):]
+                view = view[os.write(write_end, view) :]
         # Everything sent has been taken once the pipe holds nothing; a
         # moment more lets the last record be worked through.
         queued = bytearray(4)
@@ -155,8 +172,9 @@ def peak_after_long_part(program, reader_input, count, work):
             time.sleep(0.001)
         time.sleep(0.05)
         status = Path(f"/proc/{child}/status").read_text()
-        peak = int(next(line.split()[1] for line in status.splitlines()
-                        if line.startswith("VmHWM:")))
+        peak = int(
+            next(line.split()[1] for line in status.splitlines() if line.startswith("VmHWM:"))
+        )
         os.write(write_end, reader_input.tail)
     finally:
         os.close(read_end)
@@ -193,62 +211,97 @@ def measure(program, raw_loop, reader_input, medium, input_path, twin, peaks, pa
     for _ in range(pairs):
         run = spawn_reader(program, input_path, medium, work)
         if not same_ending(run, twin):
-            raise Mismatch(f"{reader_input.name} through a {medium}: status {run.status}, "
-                           f"not the twin's {twin.status}, or other output")
+            raise Mismatch(
+                f"{reader_input.name} through a {medium}: status {run.status}, "
+                f"not the twin's {twin.status}, or other output"
+            )
         kokbul_runs.append(run)
         raw = spawn_reader(raw_loop, input_path, medium, work)
         if raw.status != 0:
             raise Mismatch(f"the raw loop failed on {reader_input.name} through a {medium}")
         raw_runs.append(raw)
-    ratios = [mine.cpu_seconds / max(raw.cpu_seconds, 1e-6)
-              for mine, raw in zip(kokbul_runs, raw_runs)]
-    return Measurement(reader_input.name, medium,
-                       statistics.median(run.cpu_seconds for run in kokbul_runs),
-                       statistics.median(run.cpu_seconds for run in raw_runs),
-                       statistics.median(ratios), *peaks)
+    ratios = [
+        mine.cpu_seconds / max(raw.cpu_seconds, 1e-6) for mine, raw in zip(kokbul_runs, raw_runs)
+    ]
+    return Measurement(
+        reader_input.name,
+        medium,
+        statistics.median(run.cpu_seconds for run in kokbul_runs),
+        statistics.median(run.cpu_seconds for run in raw_runs),
+        statistics.median(ratios),
+        *peaks,
+    )
 
 
 def build_raw_loop(work):
     raw_loop = work / "raw_reads"
-    subprocess.run([os.environ.get("CC", "cc"), "-O2", "-static", "-o", str(raw_loop),
-                    str(BENCH_DIR / "raw_reads.c")], check=True)
+    subprocess.run(
+        [
+            os.environ.get("CC", "cc"),
+            "-O2",
+            "-static",
+            "-o",
+            str(raw_loop),
+            str(BENCH_DIR / "raw_reads.c"),
+        ],
+        check=True,
+    )
     return str(raw_loop)
 
 
 def report(measurements, pairs):
-    print(f"CPU time (user + system), medians of {pairs} pairs; ratio: the median of the "
-          f"pairs' ratios; peak: kokbul's peak resident size (its short twin's)")
-    print(f"{'input':24} {'medium':6} {'kokbul s':>9} {'raw s':>8} {'ratio':>6} "
-          f"{'peak KiB':>9} {'(twin)':>7}")
+    print(
+        f"CPU time (user + system), medians of {pairs} pairs; ratio: the median of the "
+        f"pairs' ratios; peak: kokbul's peak resident size (its short twin's)"
+    )
+    print(
+        f"{'input':24} {'medium':6} {'kokbul s':>9} {'raw s':>8} {'ratio':>6} "
+        f"{'peak KiB':>9} {'(twin)':>7}"
+    )
     for measurement in measurements:
-        marks = ("" if measurement.ratio_met() else " ratio goal missed") + \
-            ("" if measurement.memory_met() else " memory grows")
-        print(f"{measurement.name:24} {measurement.medium:6} {measurement.kokbul_seconds:9.3f} "
-              f"{measurement.raw_seconds:8.3f} {measurement.ratio:6.2f} "
-              f"{measurement.peak_kb:9} {measurement.twin_peak_kb:7}{marks}")
+        marks = ("" if measurement.ratio_met() else " ratio goal missed") + (
+            "" if measurement.memory_met() else " memory grows"
+        )
+        print(
+            f"{measurement.name:24} {measurement.medium:6} {measurement.kokbul_seconds:9.3f} "
+            f"{measurement.raw_seconds:8.3f} {measurement.ratio:6.2f} "
+            f"{measurement.peak_kb:9} {measurement.twin_peak_kb:7}{marks}"
+        )
     met = all(m.ratio_met() and m.memory_met() for m in measurements)
-    print(f"goals: every ratio <= {RATIO_GOAL}, peak within {PEAK_SLACK_KB} KiB of the "
-          f"twin's: {'met' if met else 'missed'}")
+    print(
+        f"goals: every ratio <= {RATIO_GOAL}, peak within {PEAK_SLACK_KB} KiB of the "
+        f"twin's: {'met' if met else 'missed'}"
+    )
     return met
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("program", help="the kokbul binary to measure (a release build)")
-    parser.add_argument("--pairs", type=int, default=DEFAULT_PAIRS,
-                        help=f"paired runs per input and medium (default {DEFAULT_PAIRS})")
-    parser.add_argument("--scale", type=float, default=1.0,
-                        help="the long parts' length as a share of the full one")
+    parser.add_argument(
+        "--pairs",
+        type=int,
+        default=DEFAULT_PAIRS,
+        help=f"paired runs per input and medium (default {DEFAULT_PAIRS})",
+    )
+    parser.add_argument(
+        "--scale", type=float, default=1.0, help="the long parts' length as a share of the full one"
+    )
     parser.add_argument("--only", help="measure only the inputs whose name holds this text")
     parser.add_argument("--work", help="write the input files here and keep them")
-    parser.add_argument("--check", action="store_true",
-                        help="exit 3 when a ratio is above the goal or the memory grows")
+    parser.add_argument(
+        "--check",
+        action="store_true",
+        help="exit 3 when a ratio is above the goal or the memory grows",
+    )
     arguments = parser.parse_args()
     if arguments.pairs < 1 or not 0 < arguments.scale <= 1:
         parser.error("--pairs must be at least 1 and --scale in (0, 1]")
 
     program = str(Path(arguments.program).resolve())
-    work = Path(arguments.work) if arguments.work else Path(tempfile.mkdtemp(prefix="reader_limit-"))
+    work = (
+        Path(arguments.work) if arguments.work else Path(tempfile.mkdtemp(prefix="reader_limit-"))
+    )
     work.mkdir(parents=True, exist_ok=True)
     raw_loop = build_raw_loop(work)
     measurements = []
@@ -265,13 +318,26 @@ def main():
             for pipe_count in (count, reader_input.twin_count):
                 peak, run = peak_after_long_part(program, reader_input, pipe_count, work)
                 if not same_ending(run, twin):
-                    raise Mismatch(f"{reader_input.name}, written to a pipe by the script: "
-                                   f"status {run.status}, not the twin's {twin.status}, or "
-                                   "other output")
+                    raise Mismatch(
+                        f"{reader_input.name}, written to a pipe by the script: "
+                        f"status {run.status}, not the twin's {twin.status}, or "
+                        "other output"
+                    )
                 peaks.append(peak)
             for medium in ("file", "pipe"):
-                measurements.append(measure(program, raw_loop, reader_input, medium,
-                                            input_path, twin, peaks, arguments.pairs, work))
+                measurements.append(
+                    measure(
+                        program,
+                        raw_loop,
+                        reader_input,
+                        medium,
+                        input_path,
+                        twin,
+                        peaks,
+                        arguments.pairs,
+                        work,
+                    )
+                )
             if not arguments.work:
                 input_path.unlink()
     except Mismatch as mismatch:

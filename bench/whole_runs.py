@@ -43,7 +43,6 @@ from pathlib import Path
 BENCH_DIR = Path(__file__).resolve().parent
 
 
-
 @dataclasses.dataclass(frozen=True)
 class StandardInput:
     name: str
@@ -96,6 +95,7 @@ class TestDevice:
 @dataclasses.dataclass(frozen=True)
 class MoveInput:
     """Standard input moved back over bytes the program did not use."""
+
     descriptor: int
     back: int
     result: str
@@ -169,8 +169,10 @@ class Measurement:
         return self.program_instructions / self.floor_instructions
 
     def goals_met(self):
-        return (self.instruction_ratio <= INSTRUCTION_GOAL
-                and self.time_ratios.median <= WALL_CLOCK_GOAL)
+        return (
+            self.instruction_ratio <= INSTRUCTION_GOAL
+            and self.time_ratios.median <= WALL_CLOCK_GOAL
+        )
 
 
 def decode(hex_text):
@@ -212,11 +214,17 @@ def trace(command, input_path, environment, work, label):
     trace_path = work / f"{label}.strace"
     out_path = work / f"{label}.out"
     err_path = work / f"{label}.err"
-    with open(input_path, "rb") as stdin, open(out_path, "wb") as stdout, \
-            open(err_path, "wb") as stderr:
+    with open(input_path, "rb") as stdin, open(out_path, "wb") as stdout, open(
+        err_path, "wb"
+    ) as stderr:
         status = subprocess.run(
             [shutil.which("strace"), "-f", "-qq", "-xx", "-s", "1000000", "-o", str(trace_path)]
-            + command, stdin=stdin, stdout=stdout, stderr=stderr, env=environment).returncode
+            + command,
+            stdin=stdin,
+            stdout=stdout,
+            stderr=stderr,
+            env=environment,
+        ).returncode
     console, start_up = [], []
     for index, line in enumerate(trace_path.read_text().splitlines()):
         match = CALL.match(line)
@@ -251,8 +259,9 @@ def floor_steps(console):
                 raise Mismatch(f"a read of {call.size} bytes is more than the floor's buffer")
             lines.append(f"  {{read_input, {call.descriptor}, 0, {call.size}}},")
         elif isinstance(call, Write):
-            lines.append(f"  {{write_bytes, {call.descriptor}, {c_string(call.data)}, "
-                         f"{call.size}}},")
+            lines.append(
+                f"  {{write_bytes, {call.descriptor}, {c_string(call.data)}, " f"{call.size}}},"
+            )
         elif isinstance(call, Exit):
             lines.append(f"  {{finish, {call.status}, 0, 0}},")
     lines.append("};")
@@ -265,18 +274,38 @@ def build_floor(console, work, label):
     (steps_dir / "floor_steps.h").write_text(floor_steps(console))
     floor = work / f"{label}-floor"
     compiler = os.environ.get("CC", "cc")
-    subprocess.run([compiler, "-O2", "-static", "-I", str(steps_dir), "-o", str(floor),
-                    str(BENCH_DIR / "floor.c")], check=True)
+    subprocess.run(
+        [
+            compiler,
+            "-O2",
+            "-static",
+            "-I",
+            str(steps_dir),
+            "-o",
+            str(floor),
+            str(BENCH_DIR / "floor.c"),
+        ],
+        check=True,
+    )
     return floor
 
 
 def instructions(command, input_path, environment, work, label):
     out_file = work / f"{label}.callgrind"
     with open(input_path, "rb") as stdin:
-        subprocess.run([shutil.which("valgrind"), "--tool=callgrind", "--quiet",
-                        f"--callgrind-out-file={out_file}"] + command,
-                       stdin=stdin, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       env=environment)
+        subprocess.run(
+            [
+                shutil.which("valgrind"),
+                "--tool=callgrind",
+                "--quiet",
+                f"--callgrind-out-file={out_file}",
+            ]
+            + command,
+            stdin=stdin,
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+            env=environment,
+        )
     for line in out_file.read_text().splitlines():
         if line.startswith(("summary:", "totals:")):
             return int(line.split()[1]), out_file
@@ -285,8 +314,11 @@ def instructions(command, input_path, environment, work, label):
 
 def self_costs(callgrind_file):
     """Instructions spent in each function itself, by name."""
-    report = subprocess.run(["callgrind_annotate", "--inclusive=no", "--threshold=100",
-                             str(callgrind_file)], capture_output=True, text=True).stdout
+    report = subprocess.run(
+        ["callgrind_annotate", "--inclusive=no", "--threshold=100", str(callgrind_file)],
+        capture_output=True,
+        text=True,
+    ).stdout
     costs = {}
     for line in report.splitlines():
         match = re.match(r"^\s*([\d,]+) \([^)]*\)\s+\S*?:(.*?)(?: \[[^]]*\])?$", line)
@@ -305,9 +337,11 @@ def extra_costs(program_file, floor_file, count=12):
 
 
 def one_run(program, input_path, environment):
-    actions = [(os.POSIX_SPAWN_OPEN, 0, str(input_path), os.O_RDONLY, 0),
-               (os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0),
-               (os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0)]
+    actions = [
+        (os.POSIX_SPAWN_OPEN, 0, str(input_path), os.O_RDONLY, 0),
+        (os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0),
+        (os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0),
+    ]
     start = time.perf_counter_ns()
     child = os.posix_spawn(program, [program], environment, file_actions=actions)
     os.waitpid(child, 0)
@@ -338,15 +372,20 @@ def measure(program, standard_input, environment, pairs, work, label, show_profi
     floor_trace = trace([str(floor)], input_path, variables, work, f"{label}-floor")
     for field in ("console", "stdout", "stderr", "status"):
         if getattr(program_trace, field) != getattr(floor_trace, field):
-            raise Mismatch(f"{standard_input.name}: the floor's {field} differ from "
-                           f"kokbul's (traces in {work})")
+            raise Mismatch(
+                f"{standard_input.name}: the floor's {field} differ from "
+                f"kokbul's (traces in {work})"
+            )
 
-    program_count, program_profile = instructions([program], input_path, variables, work,
-                                                  f"{label}-kokbul")
-    floor_count, floor_profile = instructions([str(floor)], input_path, variables, work,
-                                              f"{label}-floor")
-    program_time, floor_time, time_ratios = wall_clock(program, str(floor), input_path,
-                                                       variables, pairs)
+    program_count, program_profile = instructions(
+        [program], input_path, variables, work, f"{label}-kokbul"
+    )
+    floor_count, floor_profile = instructions(
+        [str(floor)], input_path, variables, work, f"{label}-floor"
+    )
+    program_time, floor_time, time_ratios = wall_clock(
+        program, str(floor), input_path, variables, pairs
+    )
     measurement = Measurement(
         name=standard_input.name,
         calls=len(program_trace.console),
@@ -358,7 +397,8 @@ def measure(program, standard_input, environment, pairs, work, label, show_profi
         program_time=program_time,
         floor_time=floor_time,
         time_ratios=time_ratios,
-        profile=[])
+        profile=[],
+    )
     if show_profile or measurement.instruction_ratio > INSTRUCTION_GOAL:
         measurement.profile = extra_costs(program_profile, floor_profile)
     return measurement
@@ -367,29 +407,42 @@ def measure(program, standard_input, environment, pairs, work, label, show_profi
 def report(measurements, environment, pairs):
     """Prints one environment's figures; returns whether its goals are met."""
     checked = "checked with --check" if environment.checked else "shown, not checked"
-    print(f"\nenvironment: {environment.description} ({checked}); wall-clock: "
-          f"{pairs} paired runs, the ratio of each pair as minimum / median / maximum")
-    print(f"{'input':26} {'calls':>5} {'kokbul Ir':>10} {'floor Ir':>10} {'ratio':>6}  "
-          f"{'kokbul us':>9} {'floor us':>9} {'min':>5} {'median':>6} {'max':>5}")
+    print(
+        f"\nenvironment: {environment.description} ({checked}); wall-clock: "
+        f"{pairs} paired runs, the ratio of each pair as minimum / median / maximum"
+    )
+    print(
+        f"{'input':26} {'calls':>5} {'kokbul Ir':>10} {'floor Ir':>10} {'ratio':>6}  "
+        f"{'kokbul us':>9} {'floor us':>9} {'min':>5} {'median':>6} {'max':>5}"
+    )
     for measurement in measurements:
         spread = measurement.time_ratios
-        marks = ("" if measurement.instruction_ratio <= INSTRUCTION_GOAL else " Ir goal missed") \
-            + ("" if spread.median <= WALL_CLOCK_GOAL else " time goal missed")
-        print(f"{measurement.name:26} {measurement.calls:5} "
-              f"{measurement.program_instructions:10,} {measurement.floor_instructions:10,} "
-              f"{measurement.instruction_ratio:6.2f}  {measurement.program_time / 1000:9.1f} "
-              f"{measurement.floor_time / 1000:9.1f} {spread.minimum:5.2f} {spread.median:6.2f} "
-              f"{spread.maximum:5.2f}{marks}")
+        marks = ("" if measurement.instruction_ratio <= INSTRUCTION_GOAL else " Ir goal missed") + (
+            "" if spread.median <= WALL_CLOCK_GOAL else " time goal missed"
+        )
+        print(
+            f"{measurement.name:26} {measurement.calls:5} "
+            f"{measurement.program_instructions:10,} {measurement.floor_instructions:10,} "
+            f"{measurement.instruction_ratio:6.2f}  {measurement.program_time / 1000:9.1f} "
+            f"{measurement.floor_time / 1000:9.1f} {spread.minimum:5.2f} {spread.median:6.2f} "
+            f"{spread.maximum:5.2f}{marks}"
+        )
     met = all(measurement.goals_met() for measurement in measurements)
-    print(f"goals: instructions <= {INSTRUCTION_GOAL}x, median wall-clock ratio <= "
-          f"{WALL_CLOCK_GOAL}x the floor: {'met' if met else 'missed'}")
-    print("floor check (strace): the same console calls with the same bytes, the same "
-          "output and exit status, on every input")
+    print(
+        f"goals: instructions <= {INSTRUCTION_GOAL}x, median wall-clock ratio <= "
+        f"{WALL_CLOCK_GOAL}x the floor: {'met' if met else 'missed'}"
+    )
+    print(
+        "floor check (strace): the same console calls with the same bytes, the same "
+        "output and exit status, on every input"
+    )
     for measurement in measurements:
         extra = ", ".join(measurement.extra_start_up) or "none"
-        print(f"  {measurement.name}: the C library's start-up calls: kokbul "
-              f"{measurement.program_start_up}, floor {measurement.floor_start_up}; kinds only "
-              f"kokbul makes: {extra}")
+        print(
+            f"  {measurement.name}: the C library's start-up calls: kokbul "
+            f"{measurement.program_start_up}, floor {measurement.floor_start_up}; kinds only "
+            f"kokbul makes: {extra}"
+        )
         if measurement.profile:
             print("    instructions kokbul spends beyond the floor, by function:")
         for row in measurement.profile:
@@ -400,13 +453,23 @@ def report(measurements, environment, pairs):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("program", help="the kokbul binary to measure (a release build)")
-    parser.add_argument("--pairs", type=int, default=101,
-                        help=f"paired runs for the wall-clock ratios (at least {MINIMUM_PAIRS})")
-    parser.add_argument("--profile", action="store_true",
-                        help="show where kokbul's instructions beyond the floor go, for every input")
+    parser.add_argument(
+        "--pairs",
+        type=int,
+        default=101,
+        help=f"paired runs for the wall-clock ratios (at least {MINIMUM_PAIRS})",
+    )
+    parser.add_argument(
+        "--profile",
+        action="store_true",
+        help="show where kokbul's instructions beyond the floor go, for every input",
+    )
     parser.add_argument("--work", help="keep traces, floors and callgrind files here")
-    parser.add_argument("--check", action="store_true",
-                        help="exit 3 when a goal is missed with the environment given")
+    parser.add_argument(
+        "--check",
+        action="store_true",
+        help="exit 3 when a goal is missed with the environment given",
+    )
     arguments = parser.parse_args()
     if arguments.pairs < MINIMUM_PAIRS:
         parser.error(f"--pairs must be at least {MINIMUM_PAIRS}")
@@ -415,17 +478,29 @@ def main():
             sys.exit(f"{tool} is needed (apt-get install -y strace valgrind)")
 
     program = str(Path(arguments.program).resolve())
-    environments = [Environment(f"inherited, {len(os.environ)} variables", "inherited",
-                                dict(os.environ), checked=True),
-                    Environment("empty", "empty", {}, checked=False)]
+    environments = [
+        Environment(
+            f"inherited, {len(os.environ)} variables", "inherited", dict(os.environ), checked=True
+        ),
+        Environment("empty", "empty", {}, checked=False),
+    ]
     work = Path(arguments.work) if arguments.work else Path(tempfile.mkdtemp(prefix="whole_runs-"))
     work.mkdir(parents=True, exist_ok=True)
     missed = []
     for environment in environments:
         try:
-            measurements = [measure(program, standard_input, environment, arguments.pairs,
-                                    work, f"{environment.label}-input{index}", arguments.profile)
-                            for index, standard_input in enumerate(STANDARD_INPUTS)]
+            measurements = [
+                measure(
+                    program,
+                    standard_input,
+                    environment,
+                    arguments.pairs,
+                    work,
+                    f"{environment.label}-input{index}",
+                    arguments.profile,
+                )
+                for index, standard_input in enumerate(STANDARD_INPUTS)
+            ]
         except Mismatch as mismatch:
             print(f"floor check failed: {mismatch}", file=sys.stderr)
             return 2

@@ -22,8 +22,9 @@ def wide_power(q):
         exponent = power.bit_length() - BITS
         significand = power >> exponent if exponent >= 0 else power << -exponent
     else:
-        # 2^k / 10^n for k = 127 + bit_length(10^n) lies in (2^127, 2^128): 10^n is never a power of two.
-        power = 10 ** -q
+        # 2^k / 10^n for k = 127 + bit_length(10^n) lies in (2^127, 2^128):
+        # 10^n is never a power of two.
+        power = 10**-q
         shift = BITS - 1 + power.bit_length()
         significand, exponent = (1 << shift) // power, -shift
     assert 1 << (BITS - 1) <= significand < 1 << BITS

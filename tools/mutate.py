@@ -201,8 +201,11 @@ def mutants_of(path):
             if value > 0:
                 add(match.start(), "-1", match.group(0), f"{value - 1}{suffix}")
         statement = code.strip()
-        if (any(pattern.match(statement) for pattern in DELETABLE) and balanced(statement)
-                and starts_statement(masked, index)):
+        if (
+            any(pattern.match(statement) for pattern in DELETABLE)
+            and balanced(statement)
+            and starts_statement(masked, index)
+        ):
             add(len(code) - len(code.lstrip()), "delete", lines[index], "")
     return found
 
@@ -222,9 +225,11 @@ def mutated_text(original_text, mutant):
         lines[mutant.line - 1] = ""
     else:
         start = mutant.column - 1
-        if line[start:start + len(mutant.original)] != mutant.original:
+        if line[start : start + len(mutant.original)] != mutant.original:
             raise RuntimeError(f"{mutant.ident}: the line has changed since it was listed")
-        lines[mutant.line - 1] = line[:start] + mutant.replacement + line[start + len(mutant.original):]
+        lines[mutant.line - 1] = (
+            line[:start] + mutant.replacement + line[start + len(mutant.original) :]
+        )
     return "\n".join(lines)
 
 
@@ -237,8 +242,13 @@ class Runner:
     def run(self, command, limit):
         """The command's exit status, or None when it ran past `limit`
         seconds (it is stopped with everything it started)."""
-        process = subprocess.Popen(command, cwd=SOURCE, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL, start_new_session=True)
+        process = subprocess.Popen(
+            command,
+            cwd=SOURCE,
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+            start_new_session=True,
+        )
         try:
             return process.wait(timeout=limit)
         except subprocess.TimeoutExpired:
@@ -251,11 +261,22 @@ class Runner:
     def configure(self):
         if (self.build / "build.ninja").exists():
             return
-        command = ["cmake", "-S", str(SOURCE), "-B", str(self.build), "-G", "Ninja",
-                   "-DCMAKE_BUILD_TYPE=Release", "-DCMAKE_CXX_COMPILER=g++",
-                   "-DCMAKE_COMPILE_WARNING_AS_ERROR=ON", "-DKOKBUL_STATIC_LINK=ON",
-                   "-DKOKBUL_WHOLE_PROGRAM_OPTIMIZATION=OFF", "-DKOKBUL_BUILD_TESTS=ON",
-                   "-DKOKBUL_BUILD_BENCHMARKS=OFF"]
+        command = [
+            "cmake",
+            "-S",
+            str(SOURCE),
+            "-B",
+            str(self.build),
+            "-G",
+            "Ninja",
+            "-DCMAKE_BUILD_TYPE=Release",
+            "-DCMAKE_CXX_COMPILER=g++",
+            "-DCMAKE_COMPILE_WARNING_AS_ERROR=ON",
+            "-DKOKBUL_STATIC_LINK=ON",
+            "-DKOKBUL_WHOLE_PROGRAM_OPTIMIZATION=OFF",
+            "-DKOKBUL_BUILD_TESTS=ON",
+            "-DKOKBUL_BUILD_BENCHMARKS=OFF",
+        ]
         if subprocess.run(command, stdout=subprocess.DEVNULL).returncode != 0:
             sys.exit("configuring the mutation build failed")
 
@@ -273,9 +294,20 @@ class Runner:
                 return "unit"
         # The unit tests again under ctest cost little; the end-to-end tests
         # run the mutated binary.
-        suite = self.run(["ctest", "--test-dir", str(self.build), f"-j{self.jobs}",
-                          "--timeout", str(self.timeout), "--stop-on-failure",
-                          "-LE", "exhaustive"], 5 * self.timeout)
+        suite = self.run(
+            [
+                "ctest",
+                "--test-dir",
+                str(self.build),
+                f"-j{self.jobs}",
+                "--timeout",
+                str(self.timeout),
+                "--stop-on-failure",
+                "-LE",
+                "exhaustive",
+            ],
+            5 * self.timeout,
+        )
         if suite is None:
             return "timeout"
         return "suite" if suite != 0 else None
@@ -284,6 +316,7 @@ class Runner:
 def restore_on_signals():
     def stop(signum, _frame):
         raise KeyboardInterrupt(f"signal {signum}")
+
     signal.signal(signal.SIGTERM, stop)
     signal.signal(signal.SIGHUP, stop)
 
@@ -368,15 +401,19 @@ def main():
                 survivors.append(mutant)
             out.write(f"{outcome}\t{mutant.ident}\t{mutant.describe()}\n")
             out.flush()
-            print(f"[{number}/{len(chosen)}] {outcome:14} {mutant.ident}  {mutant.describe()}",
-                  flush=True)
+            print(
+                f"[{number}/{len(chosen)}] {outcome:14} {mutant.ident}  {mutant.describe()}",
+                flush=True,
+            )
     # The restored sources leave the last mutant's objects behind: build them again.
     runner.built()
     compiled = len(chosen) - counts.get("no-build", 0)
     caught = compiled - len(survivors)
-    print(f"\n{len(chosen)} tried in {time.monotonic() - started:.0f} s: "
-          f"{counts.get('no-build', 0)} did not build, {caught} of {compiled} caught "
-          f"({', '.join(f'{key} {value}' for key, value in sorted(counts.items()))})")
+    print(
+        f"\n{len(chosen)} tried in {time.monotonic() - started:.0f} s: "
+        f"{counts.get('no-build', 0)} did not build, {caught} of {compiled} caught "
+        f"({', '.join(f'{key} {value}' for key, value in sorted(counts.items()))})"
+    )
     for mutant in survivors:
         print(f"  survived: {mutant.ident}  {mutant.describe()}")
     print(f"results: {results}")

@@ -21,8 +21,11 @@ export class OfflineCopy {
     this.build = document.querySelector('meta[name=kokbul-build]')?.content;
     this.workers = serviceWorkers();
     this.workers?.register('service_worker.js', { scope: './' }).then(
-      (registration) => { this.registration = registration; },
-      () => {});
+      (registration) => {
+        this.registration = registration;
+      },
+      () => {},
+    );
   }
 
   // When a newer build has installed and waits, it takes over and the page
@@ -41,7 +44,7 @@ export class OfflineCopy {
     try {
       if (await caches.has(this.build)) return false;
     } catch {
-      return false;  // storage refused: nothing is kept, the network serves
+      return false; // storage refused: nothing is kept, the network serves
     }
     window.location.reload();
     return true;

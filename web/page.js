@@ -39,20 +39,30 @@ const ROWS = 25;
 const narrow = () => window.innerWidth < 700;
 // The terminal's colours follow the page's theme.
 const lightScheme = window.matchMedia('(prefers-color-scheme: light)');
-const terminalTheme = () => (lightScheme.matches
-  ? { background: '#ffffff', foreground: '#000000', cursor: '#000000',
-      selectionBackground: '#b3d4fc' }
-  : { background: '#000000', foreground: '#ffffff' });
+const terminalTheme = () =>
+  lightScheme.matches
+    ? {
+        background: '#ffffff',
+        foreground: '#000000',
+        cursor: '#000000',
+        selectionBackground: '#b3d4fc',
+      }
+    : { background: '#000000', foreground: '#ffffff' };
 Terminal.strings.promptLabel = texts.terminalInput;
 const term = new Terminal({
-  cols: MOST_COLUMNS, rows: ROWS, scrollback: 5000, fontSize: narrow() ? 14 : 15,
+  cols: MOST_COLUMNS,
+  rows: ROWS,
+  scrollback: 5000,
+  fontSize: narrow() ? 14 : 15,
   theme: terminalTheme(),
 });
-lightScheme.addEventListener('change', () => { term.options.theme = terminalTheme(); });
+lightScheme.addEventListener('change', () => {
+  term.options.theme = terminalTheme();
+});
 const fit = new FitAddon();
 term.loadAddon(fit);
 term.open(byId('terminal'));
-window.term = term;  // for tests, which read term.buffer.active
+window.term = term; // for tests, which read term.buffer.active
 
 function fittingColumns() {
   const proposed = fit.proposeDimensions();
@@ -114,7 +124,9 @@ term.attachCustomKeyEventHandler((event) => {
 copyButton.addEventListener('click', async () => {
   const copied = run !== null && (await copyText(run.console.transcript()));
   status.textContent = copied ? texts.copied : texts.copyFailed;
-  setTimeout(() => { status.textContent = run.statusText; }, 1500);
+  setTimeout(() => {
+    status.textContent = run.statusText;
+  }, 1500);
 });
 
 downloadButton.addEventListener('click', () => {
@@ -138,21 +150,35 @@ function drawPlot() {
   plot.hidden = false;
   const room = plot.clientWidth;
   if (room === shown.room) return;
-  const drawn = plotView.show(shown.coefficients,
-                              { numbers: shown.roots, texts: shown.rootTexts }, room);
-  Object.assign(shown, { equation: drawn.equation, spoken: drawn.spoken, room,
-                        range: [drawn.curve.xLow, drawn.curve.xHigh] });
+  const drawn = plotView.show(
+    shown.coefficients,
+    { numbers: shown.roots, texts: shown.rootTexts },
+    room,
+  );
+  Object.assign(shown, {
+    equation: drawn.equation,
+    spoken: drawn.spoken,
+    room,
+    range: [drawn.curve.xLow, drawn.curve.xHigh],
+  });
 }
 
 // The figure's width follows the window, and the scroll bar that comes and
 // goes with the page's height. It is drawn again in the next frame, outside
 // the observer's call, since drawing changes the figure's height.
-new ResizeObserver(() => requestAnimationFrame(() => { if (run?.plot) drawPlot(); }))
-  .observe(plot);
+new ResizeObserver(() =>
+  requestAnimationFrame(() => {
+    if (run?.plot) drawPlot();
+  }),
+).observe(plot);
 
 function showPlot(equation, message) {
-  run.plot = { coefficients: equation, roots: message.numbers, rootTexts: message.texts,
-               room: null };
+  run.plot = {
+    coefficients: equation,
+    roots: message.numbers,
+    rootTexts: message.texts,
+    room: null,
+  };
   drawPlot();
   document.body.classList.add('plot-drawn');
 }
@@ -184,8 +210,15 @@ function start() {
   // What tests watch: the console, the exit status once the run has ended
   // and its last bytes are on the screen, the time from opening the page to
   // the first prompt on the screen, and what the plot shows.
-  run = { console: terminalConsole, ended: false, status: null, firstPromptMs: null, plot: null,
-          statusText: '', linesEntered: 0 };
+  run = {
+    console: terminalConsole,
+    ended: false,
+    status: null,
+    firstPromptMs: null,
+    plot: null,
+    statusText: '',
+    linesEntered: 0,
+  };
   window.kokbulRun = run;
   const thisRun = run;
   let equation = null;
@@ -218,16 +251,19 @@ function start() {
   // The end is told once everything before it has been shown and said.
   const end = (text, exitStatus) => {
     terminalConsole.close();
-    terminalConsole.shown().then(() => {
-      spokenLog.waiting();
-      return spokenLog.drained();
-    }).then(() => {
-      if (run !== thisRun) return;
-      Object.assign(thisRun, { ended: true, status: exitStatus });
-      // What happened first, the exit status second, in one text.
-      setStatus(exitStatus === null ? text : `${notes.ended()} ${text}`);
-      newRun.focus();
-    });
+    terminalConsole
+      .shown()
+      .then(() => {
+        spokenLog.waiting();
+        return spokenLog.drained();
+      })
+      .then(() => {
+        if (run !== thisRun) return;
+        Object.assign(thisRun, { ended: true, status: exitStatus });
+        // What happened first, the exit status second, in one text.
+        setStatus(exitStatus === null ? text : `${notes.ended()} ${text}`);
+        newRun.focus();
+      });
   };
   terminalConsole.onEnd = (exitStatus) => end(texts.exitStatus(exitStatus), exitStatus);
   createKokbul({

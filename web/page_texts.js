@@ -18,16 +18,20 @@ const TEXTS = {
     terminalInput: 'Programa yazılan satır',
     banner: (credit) => (credit ? `KOKBUL başlığı, ${credit}` : 'KOKBUL başlığı'),
     equationRead: (equation) => `Okunan denklem: ${equation} = 0`,
-    commaHint: (meant) => 'Virgül değerleri ayırır, ondalık kesirde nokta kullanılır: '
-      + `belki ${meant} yazmak istediniz.`,
-    plotDrawn: (count) => (count === 0 ? 'Grafik çizildi: reel kök yok' : `Grafik çizildi: ${count} kök`),
+    commaHint: (meant) =>
+      'Virgül değerleri ayırır, ondalık kesirde nokta kullanılır: ' +
+      `belki ${meant} yazmak istediniz.`,
+    plotDrawn: (count) =>
+      count === 0 ? 'Grafik çizildi: reel kök yok' : `Grafik çizildi: ${count} kök`,
     foundRoots: (list) => `Denklemin kökleri bulundu: ${list}.`,
     foundNoRoot: 'Denklemin reel kökü yok.',
-    solvedNothing: 'Program bir denklem çözmeden bitti: derece 1, 2 ya da 3 olmalı, 0 ise programdan çıkar.',
+    solvedNothing:
+      'Program bir denklem çözmeden bitti: derece 1, 2 ya da 3 olmalı, 0 ise programdan çıkar.',
     nextRun: 'Yeni bir denklem için “Yeni çalıştırma” düğmesine basın.',
     listen: 'Dinle',
-    plotKeys: 'Sol ve sağ ok tuşları eğri boyunca ilerler, Page Up ve Page Down birer aralık, '
-      + 'Home ve End uçlara gider; Ctrl ile oklar köke atlar. H ya da Dinle eğriyi sesle çalar, Escape durdurur.',
+    plotKeys:
+      'Sol ve sağ ok tuşları eğri boyunca ilerler, Page Up ve Page Down birer aralık, ' +
+      'Home ve End uçlara gider; Ctrl ile oklar köke atlar. H ya da Dinle eğriyi sesle çalar, Escape durdurur.',
     point: (x, y) => `x = ${x}; y = ${y}`,
     pointOutside: (x) => `x = ${x}; y çizimin dışında`,
     rootPoint: (x) => `Kök: x = ${x}`,
@@ -47,17 +51,21 @@ const TEXTS = {
     terminalInput: 'The line typed to the program',
     banner: (credit) => (credit ? `KOKBUL banner, ${credit}` : 'KOKBUL banner'),
     equationRead: (equation) => `Equation as read: ${equation} = 0`,
-    commaHint: (meant) => 'A comma separates values and a point marks decimals: '
-      + `you probably meant ${meant}.`,
-    plotDrawn: (count) => (count === 0 ? 'Plot drawn: no real root'
-      : `Plot drawn: ${count} ${count === 1 ? 'root' : 'roots'}`),
+    commaHint: (meant) =>
+      'A comma separates values and a point marks decimals: ' + `you probably meant ${meant}.`,
+    plotDrawn: (count) =>
+      count === 0
+        ? 'Plot drawn: no real root'
+        : `Plot drawn: ${count} ${count === 1 ? 'root' : 'roots'}`,
     foundRoots: (list) => `The equation’s roots were found: ${list}.`,
     foundNoRoot: 'The equation has no real root.',
-    solvedNothing: 'The program ended without solving an equation: the degree must be 1, 2 or 3, and 0 leaves the program.',
+    solvedNothing:
+      'The program ended without solving an equation: the degree must be 1, 2 or 3, and 0 leaves the program.',
     nextRun: 'For another equation, press “New run”.',
     listen: 'Listen',
-    plotKeys: 'Left and Right move along the curve, Page Up and Page Down by a tick, '
-      + 'Home and End to the ends; with Ctrl the arrows jump to a root. H or Listen plays the curve as sound, Escape stops it.',
+    plotKeys:
+      'Left and Right move along the curve, Page Up and Page Down by a tick, ' +
+      'Home and End to the ends; with Ctrl the arrows jump to a root. H or Listen plays the curve as sound, Escape stops it.',
     point: (x, y) => `x = ${x}, y = ${y}`,
     pointOutside: (x) => `x = ${x}, y beyond the plot`,
     rootPoint: (x) => `Root: x = ${x}`,

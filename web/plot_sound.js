@@ -10,14 +10,15 @@ const LOWEST_HZ = 220;
 const HIGHEST_HZ = 880;
 const CLICK_SECONDS = 0.02;
 const CLICK_HZ = 1800;
-const LEAD_SECONDS = 0.05;  // time for the graph to start before the first note
+const LEAD_SECONDS = 0.05; // time for the graph to start before the first note
 
 // The tone's frequencies, step by step: y mapped from its lowest to its
 // highest value onto the pitch range; where y is not a number the tone
 // stays where it was.
 export function pitchesOf(curve, steps = STEPS) {
   const ys = Array.from({ length: steps }, (_, i) =>
-    curve.valueAt(curve.xLow + ((curve.xHigh - curve.xLow) * i) / (steps - 1)));
+    curve.valueAt(curve.xLow + ((curve.xHigh - curve.xLow) * i) / (steps - 1)),
+  );
   const finite = ys.filter(Number.isFinite);
   const low = Math.min(...finite);
   const high = Math.max(...finite);
@@ -53,7 +54,9 @@ export class CurveSound {
     tone.connect(volume);
     tone.start(start);
     tone.stop(start + SECONDS);
-    tone.onended = () => { if (this.context === context) this.stop(); };
+    tone.onended = () => {
+      if (this.context === context) this.stop();
+    };
 
     const width = curve.xHigh - curve.xLow;
     for (const root of roots) {

@@ -47,13 +47,24 @@ export class PlotView {
   show(coefficients, message, room) {
     const focused = this.picture.contains(document.activeElement);
     const x = this.walk?.x ?? null;
-    const drawn = rootsPlot({ coefficients, roots: message.numbers, rootTexts: message.texts },
-                            this.texts, 'plot', room);
+    const drawn = rootsPlot(
+      { coefficients, roots: message.numbers, rootTexts: message.texts },
+      this.texts,
+      'plot',
+      room,
+    );
     const svg = drawn.svg;
     svg.setAttribute('tabindex', '0');
     svg.setAttribute('aria-describedby', 'plot-keys');
-    this.walk = new PlotWalk(drawn, message.numbers, message.texts, this.texts, this.language,
-                             this.said, this.sound);
+    this.walk = new PlotWalk(
+      drawn,
+      message.numbers,
+      message.texts,
+      this.texts,
+      this.language,
+      this.said,
+      this.sound,
+    );
     svg.addEventListener('keydown', (event) => {
       if (event.altKey || event.metaKey) return;
       if (this.walk.key(event)) event.preventDefault();

@@ -23,8 +23,10 @@ export class PlotWalk {
     this.usable = this.step > 0 && Number.isFinite(this.step) && curve.xHigh > curve.xLow;
     this.first = Math.ceil(curve.xLow / this.step - 1e-9);
     this.last = Math.floor(curve.xHigh / this.step + 1e-9);
-    this.roots = roots.map((root, index) => ({ root, text: rootTexts[index] }))
-      .filter(({ root }) => Number.isFinite(root)).sort((a, b) => a.root - b.root);
+    this.roots = roots
+      .map((root, index) => ({ root, text: rootTexts[index] }))
+      .filter(({ root }) => Number.isFinite(root))
+      .sort((a, b) => a.root - b.root);
     const decimals = Math.max(0, -Math.floor(Math.log10(this.step) + 1e-9));
     this.xForm = numberForm(language, { maximumFractionDigits: Math.min(decimals, 20) });
     this.yForm = numberForm(language, { maximumSignificantDigits: 6 });
@@ -32,7 +34,8 @@ export class PlotWalk {
     this.xWide = numberForm(language, { maximumSignificantDigits: 6, notation: 'scientific' });
     // Rounding in y below this is no value of its own: it is zero.
     const ys = Array.from({ length: 101 }, (_, i) =>
-      curve.valueAt(curve.xLow + ((curve.xHigh - curve.xLow) * i) / 100)).filter(Number.isFinite);
+      curve.valueAt(curve.xLow + ((curve.xHigh - curve.xLow) * i) / 100),
+    ).filter(Number.isFinite);
     this.yNoise = Math.max(0, ...ys.map(Math.abs)) * 1e-12;
   }
 
@@ -40,7 +43,10 @@ export class PlotWalk {
   key(event) {
     const key = event.key;
     if (key === 'h' || key === 'H') {
-      this.sound.play(this.drawn.curve, this.roots.map(({ root }) => root));
+      this.sound.play(
+        this.drawn.curve,
+        this.roots.map(({ root }) => root),
+      );
     } else if (key === 'Escape') {
       this.sound.stop();
     } else if (!this.usable) {
@@ -77,9 +83,11 @@ export class PlotWalk {
     const y = this.drawn.curve.valueAt(x);
     this.drawn.place(x, y);
     const xText = this.numberText(x, this.xForm, this.xWide, this.step * 1e-6);
-    this.tell(Number.isFinite(y) ? this.texts.point(xText, this.numberText(y, this.yForm, this.yWide,
-                                                                           this.yNoise))
-      : this.texts.pointOutside(xText));
+    this.tell(
+      Number.isFinite(y)
+        ? this.texts.point(xText, this.numberText(y, this.yForm, this.yWide, this.yNoise))
+        : this.texts.pointOutside(xText),
+    );
   }
 
   // The point where it was, on a plot drawn again, said no more.
@@ -90,8 +98,10 @@ export class PlotWalk {
 
   toRoot(direction) {
     const here = this.x ?? -Infinity;
-    const found = direction > 0 ? this.roots.find(({ root }) => root > here)
-      : this.roots.findLast(({ root }) => root < here);
+    const found =
+      direction > 0
+        ? this.roots.find(({ root }) => root > here)
+        : this.roots.findLast(({ root }) => root < here);
     if (found === undefined) return;
     this.x = found.root;
     this.drawn.place(found.root, 0);

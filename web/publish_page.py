@@ -54,7 +54,7 @@ def without_missing_source_map(name, content, names):
     folder = name.rpartition("/")[0]
     if (folder + "/" + map_name if folder else map_name) in names:
         return content
-    return content[:match.start()] + b"\n"
+    return content[: match.start()] + b"\n"
 
 
 def manifest_with(content, renamed):
@@ -69,20 +69,24 @@ def page_with(html, renamed):
         name = match.group(2)
         return '%s="%s"' % (match.group(1), renamed.get(name, name))
 
-    modules = {"./" + name: "./" + renamed[name] for name in sorted(renamed)
-               if name.endswith(MODULE_SUFFIXES)}
+    modules = {
+        "./" + name: "./" + renamed[name]
+        for name in sorted(renamed)
+        if name.endswith(MODULE_SUFFIXES)
+    }
     if IMPORT_MAP not in html:
         raise SystemExit("index.html has no empty import map to fill")
-    preloads = "".join('\n<link rel="modulepreload" href="%s">' % target[2:]
-                       for target in modules.values())
-    filled = ('<script type="importmap">%s</script>' % json.dumps({"imports": modules})
-              + preloads)
+    preloads = "".join(
+        '\n<link rel="modulepreload" href="%s">' % target[2:] for target in modules.values()
+    )
+    filled = '<script type="importmap">%s</script>' % json.dumps({"imports": modules}) + preloads
     return REFERENCE.sub(rename, html).replace(IMPORT_MAP, filled)
 
 
 def publish(assembled, published):
-    names = sorted(path.relative_to(assembled).as_posix()
-                   for path in assembled.rglob("*") if path.is_file())
+    names = sorted(
+        path.relative_to(assembled).as_posix() for path in assembled.rglob("*") if path.is_file()
+    )
     contents = {name: (assembled / name).read_bytes() for name in names}
     renamed = {}
     # The manifest names the icons, so they are named first.
@@ -130,8 +134,9 @@ def compress(paths, brotli):
         content = path.read_bytes()
         path.with_name(path.name + ".gz").write_bytes(gzip.compress(content, 9, mtime=0))
         if brotli:
-            squeezed = subprocess.run([brotli, "--best", "--stdout", str(path)], check=True,
-                                      capture_output=True).stdout
+            squeezed = subprocess.run(
+                [brotli, "--best", "--stdout", str(path)], check=True, capture_output=True
+            ).stdout
             path.with_name(path.name + ".br").write_bytes(squeezed)
 
 

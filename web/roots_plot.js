@@ -55,7 +55,9 @@ export function rootsPlot({ coefficients, roots, rootTexts }, texts, idPrefix, r
   const equation = 'y = ' + polynomialText(coefficients);
   const spoken = rootTexts.length === 0 ? texts.noRoot : texts.roots(rootTexts.join(', '));
   const svg = element('svg', {
-    viewBox: `0 0 ${width} ${height}`, role: 'img', class: 'roots-plot',
+    viewBox: `0 0 ${width} ${height}`,
+    role: 'img',
+    class: 'roots-plot',
     'aria-label': `${equation}. ${spoken}`,
   });
   const drawing = element('g', { 'aria-hidden': 'true' });
@@ -65,25 +67,73 @@ export function rootsPlot({ coefficients, roots, rootTexts }, texts, idPrefix, r
   drawing.append(element('rect', { ...frame, class: 'frame' }));
   const xTicks = ticks(xLow, xHigh, tickCount);
   for (const x of xTicks.values) {
-    drawing.append(element('line', { x1: fixed(sx(x)), x2: fixed(sx(x)), y1: frame.y + frame.height,
-                                     y2: frame.y + frame.height + 5, class: 'tick' }));
-    drawing.append(element('text', { x: fixed(sx(x)), y: frame.y + frame.height + 18,
-                                     'text-anchor': 'middle', class: 'tick-label' }, tickText(x)));
+    drawing.append(
+      element('line', {
+        x1: fixed(sx(x)),
+        x2: fixed(sx(x)),
+        y1: frame.y + frame.height,
+        y2: frame.y + frame.height + 5,
+        class: 'tick',
+      }),
+    );
+    drawing.append(
+      element(
+        'text',
+        {
+          x: fixed(sx(x)),
+          y: frame.y + frame.height + 18,
+          'text-anchor': 'middle',
+          class: 'tick-label',
+        },
+        tickText(x),
+      ),
+    );
   }
   for (const y of ticks(yLow, yHigh, tickCount).values) {
-    drawing.append(element('line', { x1: LEFT - 5, x2: LEFT, y1: fixed(sy(y)), y2: fixed(sy(y)),
-                                     class: 'tick' }));
-    drawing.append(element('text', { x: LEFT - 8, y: fixed(sy(y) + 5), 'text-anchor': 'end',
-                                     class: 'tick-label' }, tickText(y)));
+    drawing.append(
+      element('line', {
+        x1: LEFT - 5,
+        x2: LEFT,
+        y1: fixed(sy(y)),
+        y2: fixed(sy(y)),
+        class: 'tick',
+      }),
+    );
+    drawing.append(
+      element(
+        'text',
+        { x: LEFT - 8, y: fixed(sy(y) + 5), 'text-anchor': 'end', class: 'tick-label' },
+        tickText(y),
+      ),
+    );
   }
-  drawing.append(element('line', { x1: LEFT, x2: width - RIGHT, y1: fixed(sy(0)), y2: fixed(sy(0)),
-                                   class: 'axis' }));
+  drawing.append(
+    element('line', {
+      x1: LEFT,
+      x2: width - RIGHT,
+      y1: fixed(sy(0)),
+      y2: fixed(sy(0)),
+      class: 'axis',
+    }),
+  );
   if (xLow < 0 && xHigh > 0) {
-    drawing.append(element('line', { x1: fixed(sx(0)), x2: fixed(sx(0)), y1: TOP,
-                                     y2: height - BOTTOM, class: 'axis' }));
+    drawing.append(
+      element('line', {
+        x1: fixed(sx(0)),
+        x2: fixed(sx(0)),
+        y1: TOP,
+        y2: height - BOTTOM,
+        class: 'axis',
+      }),
+    );
   }
-  drawing.append(element('text', { x: width - RIGHT, y: height - 6, 'text-anchor': 'end',
-                                   class: 'axis-label' }, 'x'));
+  drawing.append(
+    element(
+      'text',
+      { x: width - RIGHT, y: height - 6, 'text-anchor': 'end', class: 'axis-label' },
+      'x',
+    ),
+  );
   drawing.append(element('text', { x: 14, y: TOP + 12, class: 'axis-label' }, 'y'));
 
   const path = [];
@@ -95,20 +145,39 @@ export function rootsPlot({ coefficients, roots, rootTexts }, texts, idPrefix, r
   const clip = element('clipPath', { id: `${idPrefix}-clip` });
   clip.append(element('rect', frame));
   drawing.append(clip);
-  drawing.append(element('path', { d: path.join(' '), class: 'curve',
-                                   'clip-path': `url(#${idPrefix}-clip)` }));
+  drawing.append(
+    element('path', { d: path.join(' '), class: 'curve', 'clip-path': `url(#${idPrefix}-clip)` }),
+  );
 
   // Labels of roots close together take turns above and below the axis.
-  const order = roots.map((root, index) => index).filter((index) => Number.isFinite(roots[index]))
+  const order = roots
+    .map((root, index) => index)
+    .filter((index) => Number.isFinite(roots[index]))
     .sort((a, b) => roots[a] - roots[b]);
   order.forEach((index, place) => {
     const x = sx(roots[index]);
     const below = place % 2 === 1;
-    drawing.append(element('circle', { cx: fixed(x), cy: fixed(sy(0)), r: 5, class: 'root',
-                                       'data-root': rootTexts[index] }));
-    drawing.append(element('text', { x: fixed(x), y: fixed(sy(0) + (below ? 22 : -12)),
-                                     'text-anchor': 'middle', class: 'root-label' },
-                           rootTexts[index]));
+    drawing.append(
+      element('circle', {
+        cx: fixed(x),
+        cy: fixed(sy(0)),
+        r: 5,
+        class: 'root',
+        'data-root': rootTexts[index],
+      }),
+    );
+    drawing.append(
+      element(
+        'text',
+        {
+          x: fixed(x),
+          y: fixed(sy(0) + (below ? 22 : -12)),
+          'text-anchor': 'middle',
+          class: 'root-label',
+        },
+        rootTexts[index],
+      ),
+    );
   });
   // Where the keyboard's point is, once it moves.
   const point = element('circle', { r: 6, class: 'walk-point', visibility: 'hidden' });

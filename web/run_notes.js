@@ -53,18 +53,22 @@ export class RunNotes {
     const code = reportCode(this.errorText);
     if (code !== null) return reportExplanation(code, this.language) ?? code;
     if (this.rootTexts === null) return this.texts.solvedNothing;
-    const found = this.rootTexts.length === 0 ? this.texts.foundNoRoot
-      : this.texts.foundRoots(this.rootTexts.join(', '));
+    const found =
+      this.rootTexts.length === 0
+        ? this.texts.foundNoRoot
+        : this.texts.foundRoots(this.rootTexts.join(', '));
     return `${found} ${this.texts.nextRun}`;
   }
 
   // Each part is a sentence of its own on the page and in the log.
   show(element, parts) {
-    element.replaceChildren(...parts.map((part) => {
-      const span = document.createElement('span');
-      span.textContent = part;
-      return span;
-    }));
+    element.replaceChildren(
+      ...parts.map((part) => {
+        const span = document.createElement('span');
+        span.textContent = part;
+        return span;
+      }),
+    );
     element.hidden = false;
     this.spokenLog.say(parts.join(' '));
   }

@@ -21,10 +21,17 @@ import re
 
 ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
 HASHED_NAME = re.compile(r"\.[0-9a-f]{10}\.[a-z]+$")
-TYPES = {".html": "text/html; charset=utf-8", ".css": "text/css; charset=utf-8",
-         ".js": "text/javascript; charset=utf-8", ".mjs": "text/javascript; charset=utf-8",
-         ".wasm": "application/wasm", ".svg": "image/svg+xml", ".png": "image/png",
-         ".webmanifest": "application/manifest+json", "": "text/plain; charset=utf-8"}
+TYPES = {
+    ".html": "text/html; charset=utf-8",
+    ".css": "text/css; charset=utf-8",
+    ".js": "text/javascript; charset=utf-8",
+    ".mjs": "text/javascript; charset=utf-8",
+    ".wasm": "application/wasm",
+    ".svg": "image/svg+xml",
+    ".png": "image/png",
+    ".webmanifest": "application/manifest+json",
+    "": "text/plain; charset=utf-8",
+}
 
 
 def accepted_encodings(header):
@@ -74,10 +81,13 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         if encoding:
             self.send_header("Content-Encoding", encoding)
         self.send_header("Vary", "Accept-Encoding")
-        self.send_header("Last-Modified", email.utils.formatdate(os.path.getmtime(path),
-                                                                 usegmt=True))
-        self.send_header("Cache-Control", "public, max-age=31536000, immutable"
-                         if HASHED_NAME.search(path) else "no-cache")
+        self.send_header(
+            "Last-Modified", email.utils.formatdate(os.path.getmtime(path), usegmt=True)
+        )
+        self.send_header(
+            "Cache-Control",
+            "public, max-age=31536000, immutable" if HASHED_NAME.search(path) else "no-cache",
+        )
         self.end_headers()
         return body
 
@@ -91,8 +101,11 @@ def main():
     handler = functools.partial(PageHandler, directory=arguments.folder)
     with http.server.ThreadingHTTPServer((arguments.bind, arguments.port), handler) as server:
         # The port the server has, which --port 0 leaves to the system.
-        print("Serving %s at http://%s:%d/" % (arguments.folder, arguments.bind,
-                                                server.server_address[1]), flush=True)
+        print(
+            "Serving %s at http://%s:%d/"
+            % (arguments.folder, arguments.bind, server.server_address[1]),
+            flush=True,
+        )
         server.serve_forever()
 
 

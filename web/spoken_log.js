@@ -10,7 +10,7 @@
 // asterisks are said as one short text. The log has no name: a screen
 // reader says a live region's name before each of its entries.
 
-const MOST_ENTRIES = 200;  // older entries leave the log; the terminal keeps them
+const MOST_ENTRIES = 200; // older entries leave the log; the terminal keeps them
 const GAP_MS = 250;
 const BANNER_ROW = /^(\*[* ]*?)(?: {2,}([^*]*\S))? *$/;
 
@@ -27,9 +27,9 @@ export class SpokenLog {
     this.partial = { text: '', lang: null };
     this.partialSaid = false;
     this.bannerCredit = null;
-    this.pending = [];  // the lines of the entry being gathered
-    this.afterLine = [];  // the page's words about the line being written
-    this.queue = [];    // entries waiting for their turn
+    this.pending = []; // the lines of the entry being gathered
+    this.afterLine = []; // the page's words about the line being written
+    this.queue = []; // entries waiting for their turn
     this.timer = null;
     this.lastAdded = -Infinity;
     this.drainedWaiters = [];
@@ -79,8 +79,12 @@ export class SpokenLog {
     const added = new Promise((done) => this.drainedWaiters.push(done));
     this.endEntry();
     if (this.queue.length === 0 && this.timer === null) this.settle();
-    return added.then(() => new Promise(
-      (done) => setTimeout(done, Math.max(0, this.lastAdded + GAP_MS - performance.now()))));
+    return added.then(
+      () =>
+        new Promise((done) =>
+          setTimeout(done, Math.max(0, this.lastAdded + GAP_MS - performance.now())),
+        ),
+    );
   }
 
   // --- inside ----------------------------------------------------------

@@ -14,8 +14,11 @@ const require = createRequire(process.argv[2] + '/');
 const puppeteer = require('puppeteer-core');
 
 const browser = await puppeteer.launch({
-  browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true,
-  timeout: 20000, protocolTimeout: 20000,
+  browser: 'firefox',
+  executablePath: '/usr/bin/firefox-esr',
+  headless: true,
+  timeout: 20000,
+  protocolTimeout: 20000,
 });
 const page = await browser.newPage();
 await page.setViewport({ width: 800, height: 720 });
@@ -27,20 +30,39 @@ page.on('dialog', (dialog) => (dialog.type() === 'beforeunload' ? dialog.accept(
 
 const textarea = '.xterm-helper-textarea';
 const operations = {
-  goto: async ({ url }) => { await page.goto(url); },
+  goto: async ({ url }) => {
+    await page.goto(url);
+  },
   eval: async ({ body }) => page.evaluate(`(() => { ${body} })()`),
-  type: async ({ text }) => { await page.focus(textarea); await page.keyboard.type(text); },
-  press: async ({ key }) => { await page.focus(textarea); await page.keyboard.press(key); },
+  type: async ({ text }) => {
+    await page.focus(textarea);
+    await page.keyboard.type(text);
+  },
+  press: async ({ key }) => {
+    await page.focus(textarea);
+    await page.keyboard.press(key);
+  },
   chord: async ({ modifier, key }) => {
     await page.focus(textarea);
     await page.keyboard.down(modifier);
     await page.keyboard.press(key);
     await page.keyboard.up(modifier);
   },
-  click: async ({ selector }) => { await page.click(selector); },
-  screenshot: async ({ path }) => { await page.screenshot({ path }); },
-  logs: async () => { const taken = logs; logs = []; return taken; },
-  quit: async () => { await browser.close(); process.exit(0); },
+  click: async ({ selector }) => {
+    await page.click(selector);
+  },
+  screenshot: async ({ path }) => {
+    await page.screenshot({ path });
+  },
+  logs: async () => {
+    const taken = logs;
+    logs = [];
+    return taken;
+  },
+  quit: async () => {
+    await browser.close();
+    process.exit(0);
+  },
 };
 
 process.stdout.write(JSON.stringify({ ready: true }) + '\n');

@@ -80,14 +80,17 @@ def run_typed(binary, lines, timeout):
     master, slave = _make_console()
     deadline = time.monotonic() + timeout
     segments = [bytearray()]
-    process = subprocess.Popen([binary], stdin=slave, stdout=slave, stderr=slave,
-                               start_new_session=True)
+    process = subprocess.Popen(
+        [binary], stdin=slave, stdout=slave, stderr=slave, start_new_session=True
+    )
     try:
         pending = list(lines)
         while process.poll() is None:
             if time.monotonic() > deadline:
-                raise AssertionError("the Linux build did not end within %.0f s; output %r"
-                                     % (timeout, b"".join(segments)))
+                raise AssertionError(
+                    "the Linux build did not end within %.0f s; output %r"
+                    % (timeout, b"".join(segments))
+                )
             _read_available(master, segments[-1])
             if pending and _waits_for_a_line(process.pid, slave):
                 _read_available(master, segments[-1])

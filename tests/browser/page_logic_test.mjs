@@ -8,8 +8,9 @@ import { join } from 'node:path';
 import test from 'node:test';
 
 const source = process.env.KOKBUL_SOURCE_DIR;
-const { REPORT_EXPLANATIONS, reportCode, reportExplanation } =
-  await import(join(source, 'web/report_explanations.js'));
+const { REPORT_EXPLANATIONS, reportCode, reportExplanation } = await import(
+  join(source, 'web/report_explanations.js')
+);
 const { decimalCommaHint } = await import(join(source, 'web/typed_line_hint.js'));
 const { curveOf, polynomialText } = await import(join(source, 'web/plot_curve.js'));
 const { pitchesOf } = await import(join(source, 'web/plot_sound.js'));
@@ -20,9 +21,11 @@ const { textsFor } = await import(join(source, 'web/page_texts.js'));
 // report's source (the arithmetic raises the M reports, everything else
 // the F ones) and its number.
 const REPORT_NUMBERINGS = [
-  { file: 'runtime/report_table.h',
+  {
+    file: 'runtime/report_table.h',
     pattern: /\{ErrorNumber::\w+, ReportSource::(\w+), (6\d{3}),/g,
-    letter: (found) => (found[1] === 'arithmetic' ? 'M' : 'F') },
+    letter: (found) => (found[1] === 'arithmetic' ? 'M' : 'F'),
+  },
 ];
 
 function reportCodesOfTheProgram() {
@@ -90,10 +93,15 @@ test('the equation is written with the terms the program stored', () => {
 });
 
 test('a parabola without a root stays visibly off the axis, however large its leading coefficient', () => {
-  for (const coefficients of [[Math.fround(1e30), 1, 1], [1, 0, 1], [-3, 1, -1]]) {
+  for (const coefficients of [
+    [Math.fround(1e30), 1, 1],
+    [1, 0, 1],
+    [-3, 1, -1],
+  ]) {
     const curve = curveOf(coefficients, []);
     const ys = Array.from({ length: 401 }, (_, i) =>
-      curve.valueAt(curve.xLow + ((curve.xHigh - curve.xLow) * i) / 400));
+      curve.valueAt(curve.xLow + ((curve.xHigh - curve.xLow) * i) / 400),
+    );
     const nearest = Math.min(...ys.map(Math.abs));
     const farthest = Math.max(...ys.map(Math.abs));
     assert.ok(nearest > farthest / 12, `${coefficients}: ${nearest} of ${farthest}`);
@@ -135,11 +143,16 @@ test('the pitch follows y, and stays where it was where y is beyond doubles', ()
 test('the walk says each point in the page’s number form, and a y beyond doubles as such', () => {
   const said = { textContent: '' };
   const placed = [];
-  const drawn = { curve: { xLow: -0.25, xHigh: 1, valueAt: (x) => (x > 0.6 ? Infinity : 3 * x) },
-                  xStep: 0.5, place: (x, y) => placed.push([x, y]) };
+  const drawn = {
+    curve: { xLow: -0.25, xHigh: 1, valueAt: (x) => (x > 0.6 ? Infinity : 3 * x) },
+    xStep: 0.5,
+    place: (x, y) => placed.push([x, y]),
+  };
   const sound = { play() {}, stop() {} };
-  const walks = { en: new PlotWalk(drawn, [0], ['0.000000'], textsFor('en'), 'en', said, sound),
-                  tr: new PlotWalk(drawn, [0], ['0.000000'], textsFor('tr'), 'tr', said, sound) };
+  const walks = {
+    en: new PlotWalk(drawn, [0], ['0.000000'], textsFor('en'), 'en', said, sound),
+    tr: new PlotWalk(drawn, [0], ['0.000000'], textsFor('tr'), 'tr', said, sound),
+  };
   // (walk, key, what is said)
   const cases = [
     ['en', { key: 'ArrowRight' }, 'x = -0.25, y = -0.75'],

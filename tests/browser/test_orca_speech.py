@@ -41,7 +41,7 @@ START_SECONDS = 30
 OTHER_ORCA_SECONDS = 120
 STEP_SECONDS = 20
 QUIET_SECONDS = 1.5  # speech after the last expected text that still belongs to the run
-RUNS = int(os.environ.get('ORCA_RUNS', 3))
+RUNS = int(os.environ.get("ORCA_RUNS", 3))
 
 FIRST_PROMPT = "Kacinci dereceden kok bulacaksiniz?"
 PAUSE_PROMPT = "Programi sonlandirmak icin enter a basiniz."
@@ -49,16 +49,24 @@ PAUSE_PROMPT = "Programi sonlandirmak icin enter a basiniz."
 # the texts that must be spoken once each, in order, from the first key on.
 DIALOGUES = {
     "degree 2": {
-        "steps": [("2", "Ax^2+Bx+C=0 seklindeki denklemdeki A,B ve C degerlerini sirasiyle giriniz:"),
-                  ("1 -3 2", PAUSE_PROMPT), ("", "Exit status 0")],
-        "spoken": ["Ax^2+Bx+C=0 seklindeki denklemdeki A,B ve C degerlerini sirasiyle giriniz:",
-                   "x1= 2.000000 x2= 1.000000", PAUSE_PROMPT],
+        "steps": [
+            ("2", "Ax^2+Bx+C=0 seklindeki denklemdeki A,B ve C degerlerini sirasiyle giriniz:"),
+            ("1 -3 2", PAUSE_PROMPT),
+            ("", "Exit status 0"),
+        ],
+        "spoken": [
+            "Ax^2+Bx+C=0 seklindeki denklemdeki A,B ve C degerlerini sirasiyle giriniz:",
+            "x1= 2.000000 x2= 1.000000",
+            PAUSE_PROMPT,
+        ],
     },
     "a report": {
         "steps": [("x", "Exit status 1")],
-        "spoken": ["run-time error F6101: READ(CON)",
-                   "- not a valid integer: expected digits with an optional sign",
-                   "The degree must be a whole number such as 2."],
+        "spoken": [
+            "run-time error F6101: READ(CON)",
+            "- not a valid integer: expected digits with an optional sign",
+            "The degree must be a whole number such as 2.",
+        ],
     },
 }
 
@@ -100,11 +108,11 @@ class Speech:
                     if begins < 0:
                         continue
                     text = []
-                    line = line[begins + len(self.BEGIN):]
+                    line = line[begins + len(self.BEGIN) :]
                 else:
                     line = line.strip()
                 end = self.END.search(line)
-                text.append(line[:end.start()] if end else line)
+                text.append(line[: end.start()] if end else line)
                 if end:
                     with self.lock:
                         self.texts.append("\n".join(text))
@@ -124,8 +132,9 @@ class Speech:
             if any(text in said for said in self.since(start)):
                 return
             time.sleep(0.05)
-        raise AssertionError("Orca did not say %r within %.0f s; it said %r"
-                             % (text, seconds, self.since(start)))
+        raise AssertionError(
+            "Orca did not say %r within %.0f s; it said %r" % (text, seconds, self.since(start))
+        )
 
     def wait_for_quiet(self, seconds):
         """Until Orca has said nothing new for `seconds`, STEP_SECONDS at most."""
@@ -147,8 +156,9 @@ class Started:
         self.processes = []
 
     def start(self, command, **settings):
-        process = subprocess.Popen(command, start_new_session=True, stdin=subprocess.DEVNULL,
-                                   **settings)
+        process = subprocess.Popen(
+            command, start_new_session=True, stdin=subprocess.DEVNULL, **settings
+        )
         self.processes.append(process)
         return process
 
@@ -177,27 +187,46 @@ def private_session(home):
     config = os.path.join(home, "config")
     os.makedirs(runtime, mode=0o700)
     os.makedirs(os.path.join(config, "speech-dispatcher"))
-    environment.update(HOME=home, XDG_CONFIG_HOME=config, XDG_RUNTIME_DIR=runtime,
-                       XDG_CACHE_HOME=os.path.join(home, "cache"),
-                       XDG_DATA_HOME=os.path.join(home, "data"), GNOME_ACCESSIBILITY="1",
-                       NO_AT_BRIDGE="0", LANG="C.UTF-8")
+    environment.update(
+        HOME=home,
+        XDG_CONFIG_HOME=config,
+        XDG_RUNTIME_DIR=runtime,
+        XDG_CACHE_HOME=os.path.join(home, "cache"),
+        XDG_DATA_HOME=os.path.join(home, "data"),
+        GNOME_ACCESSIBILITY="1",
+        NO_AT_BRIDGE="0",
+        LANG="C.UTF-8",
+    )
     with open(os.path.join(home, ".asoundrc"), "w") as sound:
         sound.write("pcm.!default { type null }\nctl.!default { type hw card 0 }\n")
     with open(os.path.join(config, "speech-dispatcher", "speechd.conf"), "w") as speech:
-        speech.write('AudioOutputMethod "alsa"\nDefaultModule espeak-ng\n'
-                     'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n')
-    for schema, key in (("org.gnome.desktop.interface", "toolkit-accessibility"),
-                        ("org.gnome.desktop.a11y.applications", "screen-reader-enabled")):
-        subprocess.run(["gsettings", "set", schema, key, "true"], env=environment,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=20)
+        speech.write(
+            'AudioOutputMethod "alsa"\nDefaultModule espeak-ng\n'
+            'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
+        )
+    for schema, key in (
+        ("org.gnome.desktop.interface", "toolkit-accessibility"),
+        ("org.gnome.desktop.a11y.applications", "screen-reader-enabled"),
+    ):
+        subprocess.run(
+            ["gsettings", "set", schema, key, "true"],
+            env=environment,
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+            timeout=20,
+        )
     return environment
 
 
 def serve(folder, started):
     """The folder as the page's tests serve it, by the page's own server on
     the port it takes and names."""
-    server = started.start([sys.executable, test_page.SERVE, "--port", "0", folder],
-                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    server = started.start(
+        [sys.executable, test_page.SERVE, "--port", "0", folder],
+        stdout=subprocess.PIPE,
+        stderr=subprocess.DEVNULL,
+        text=True,
+    )
     return test_page.server_address(server)
 
 
@@ -205,20 +234,32 @@ def browser_command(name, profile, url):
     if name == "firefox":
         os.makedirs(profile)
         with open(os.path.join(profile, "user.js"), "w") as prefs:
-            for pref in ('"browser.shell.checkDefaultBrowser", false',
-                         '"browser.startup.homepage_override.mstone", "ignore"',
-                         '"browser.aboutwelcome.enabled", false',
-                         '"datareporting.policy.dataSubmissionEnabled", false',
-                         '"toolkit.telemetry.reportingpolicy.firstRun", false',
-                         '"browser.newtab.preload", false',
-                         '"app.update.auto", false', '"extensions.update.enabled", false',
-                         '"intl.accept_languages", "en-GB, en"'):
+            for pref in (
+                '"browser.shell.checkDefaultBrowser", false',
+                '"browser.startup.homepage_override.mstone", "ignore"',
+                '"browser.aboutwelcome.enabled", false',
+                '"datareporting.policy.dataSubmissionEnabled", false',
+                '"toolkit.telemetry.reportingpolicy.firstRun", false',
+                '"browser.newtab.preload", false',
+                '"app.update.auto", false',
+                '"extensions.update.enabled", false',
+                '"intl.accept_languages", "en-GB, en"',
+            ):
                 prefs.write("user_pref(%s);\n" % pref)
         return ["firefox-esr", "--no-remote", "--new-instance", "--profile", profile, url]
-    command = [shutil.which("chromium") or "/usr/bin/chromium", "--user-data-dir=" + profile,
-               "--no-first-run", "--disable-gpu", "--force-renderer-accessibility",
-               "--disable-background-networking", "--disable-component-update", "--disable-sync",
-               "--lang=en-GB", "--accept-lang=en-GB,en", url]
+    command = [
+        shutil.which("chromium") or "/usr/bin/chromium",
+        "--user-data-dir=" + profile,
+        "--no-first-run",
+        "--disable-gpu",
+        "--force-renderer-accessibility",
+        "--disable-background-networking",
+        "--disable-component-update",
+        "--disable-sync",
+        "--lang=en-GB",
+        "--accept-lang=en-GB,en",
+        url,
+    ]
     if os.geteuid() == 0:
         command.insert(1, "--no-sandbox")  # Chromium refuses to start as root otherwise
     return command
@@ -227,23 +268,43 @@ def browser_command(name, profile, url):
 # Orca's echo of each typed key goes with the typing's speed and the
 # machine's load, not with the page: it is turned off, so that the runs
 # compare what the page has said. The typed lines are said by the page.
-NO_KEY_ECHO = {"enableKeyEcho": False, "enableEchoByCharacter": False,
-               "enableEchoByWord": False, "enableEchoBySentence": False}
+NO_KEY_ECHO = {
+    "enableKeyEcho": False,
+    "enableEchoByCharacter": False,
+    "enableEchoByWord": False,
+    "enableEchoBySentence": False,
+}
 
 
 def orca_preferences(folder):
     os.makedirs(folder)
     with open(os.path.join(folder, "user-settings.conf"), "w") as settings:
-        json.dump({"general": NO_KEY_ECHO, "pronunciations": {}, "keybindings": {},
-                   "profiles": {"default": {"profile": ["Default", "default"],
-                                            "pronunciations": {}, "keybindings": {},
-                                            **NO_KEY_ECHO}}}, settings)
+        json.dump(
+            {
+                "general": NO_KEY_ECHO,
+                "pronunciations": {},
+                "keybindings": {},
+                "profiles": {
+                    "default": {
+                        "profile": ["Default", "default"],
+                        "pronunciations": {},
+                        "keybindings": {},
+                        **NO_KEY_ECHO,
+                    }
+                },
+            },
+            settings,
+        )
     return folder
 
 
 def other_orcas():
-    found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
-                           stdout=subprocess.PIPE, text=True, timeout=10)
+    found = subprocess.run(
+        ["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+        stdout=subprocess.PIPE,
+        text=True,
+        timeout=10,
+    )
     return found.stdout.split()
 
 
@@ -260,23 +321,42 @@ class OrcaHearsThePage(unittest.TestCase):
         cls.started = Started()
         try:
             cls.environment = private_session(cls.home)
-            run = lambda command: cls.started.start(command, env=cls.environment,
-                                                    stdout=subprocess.DEVNULL,
-                                                    stderr=subprocess.DEVNULL)
+
+            def run(command):
+                cls.started.start(
+                    command,
+                    env=cls.environment,
+                    stdout=subprocess.DEVNULL,
+                    stderr=subprocess.DEVNULL,
+                )
+
             run(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
             run(["speech-dispatcher", "--run-single", "--timeout", "0"])
             # Orca's debug output through a terminal, so that it comes line
             # by line instead of in blocks. The terminal side stays open
             # here: once nobody holds it, reading the other side fails.
-            cls.debug = open(os.path.join(options.artefacts, "orca-%s-debug.txt" % options.browser),
-                             "wb", buffering=0)
+            cls.debug = open(
+                os.path.join(options.artefacts, "orca-%s-debug.txt" % options.browser),
+                "wb",
+                buffering=0,
+            )
             cls.main_side, cls.terminal_side = pty.openpty()
             cls.speech = Speech(cls.main_side, cls.debug)
-            with open(os.path.join(options.artefacts, "orca-%s-output.txt" % options.browser),
-                      "w") as output:
-                cls.started.start(["orca", "--debug-file", os.ttyname(cls.terminal_side),
-                                   "-u", orca_preferences(os.path.join(cls.home, "orca"))],
-                                  env=cls.environment, stdout=output, stderr=subprocess.STDOUT)
+            with open(
+                os.path.join(options.artefacts, "orca-%s-output.txt" % options.browser), "w"
+            ) as output:
+                cls.started.start(
+                    [
+                        "orca",
+                        "--debug-file",
+                        os.ttyname(cls.terminal_side),
+                        "-u",
+                        orca_preferences(os.path.join(cls.home, "orca")),
+                    ],
+                    env=cls.environment,
+                    stdout=output,
+                    stderr=subprocess.STDOUT,
+                )
             cls.speech.wait_for("Screen reader on", 0, START_SECONDS)
             cls.url = serve(options.page, cls.started)
         except BaseException:
@@ -307,9 +387,12 @@ class OrcaHearsThePage(unittest.TestCase):
         first key on."""
         profile = os.path.join(self.home, "profile-%s-%d" % (dialogue.replace(" ", "-"), number))
         start = self.speech.count()
-        browser = self.started.start(browser_command(options.browser, profile, self.url),
-                                     env=self.environment, stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.DEVNULL)
+        browser = self.started.start(
+            browser_command(options.browser, profile, self.url),
+            env=self.environment,
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+        )
         try:
             self.speech.wait_for(FIRST_PROMPT, start, START_SECONDS)
             self.speech.wait_for_quiet(QUIET_SECONDS)
@@ -324,17 +407,25 @@ class OrcaHearsThePage(unittest.TestCase):
 
     def check_dialogue(self, dialogue):
         runs = [self.hear_run(dialogue, number) for number in range(RUNS)]
-        with open(os.path.join(options.artefacts, "orca-%s-%s.txt"
-                               % (options.browser, dialogue.replace(" ", "-"))), "w") as kept:
+        with open(
+            os.path.join(
+                options.artefacts, "orca-%s-%s.txt" % (options.browser, dialogue.replace(" ", "-"))
+            ),
+            "w",
+        ) as kept:
             for number, (texts, _) in enumerate(runs):
                 kept.write("-- run %d\n%s\n" % (number + 1, "\n".join(texts)))
         for texts, _ in runs:
             places = []
             for expected in [FIRST_PROMPT] + DIALOGUES[dialogue]["spoken"]:
-                found = [index for index, said in enumerate(texts)
-                         if " ".join(expected.split()) in " ".join(said.split())]
-                self.assertEqual(len(found), 1, "%r said %d times in %r"
-                                 % (expected, len(found), texts))
+                found = [
+                    index
+                    for index, said in enumerate(texts)
+                    if " ".join(expected.split()) in " ".join(said.split())
+                ]
+                self.assertEqual(
+                    len(found), 1, "%r said %d times in %r" % (expected, len(found), texts)
+                )
                 places += found
             self.assertEqual(places, sorted(places), "out of order: %r" % texts)
             self.assertFalse([said for said in texts if "* *" in said or "***" in said])

@@ -68,28 +68,47 @@ options = None  # the command line, set by main()
 Run = collections.namedtuple("Run", "name typed shows plot linux_typed", defaults=(None,))
 
 RUNS = [
-    Run("degree 2, with a typing slip", ["2", "1 -3 22" + BACKSPACE, ""],
-        b"x1=       2.000000 x2=       1.000000", ["2.000000", "1.000000"]),
-    Run("degree 3", ["3", "1 -6 11 -6", ""],
+    Run(
+        "degree 2, with a typing slip",
+        ["2", "1 -3 22" + BACKSPACE, ""],
+        b"x1=       2.000000 x2=       1.000000",
+        ["2.000000", "1.000000"],
+    ),
+    Run(
+        "degree 3",
+        ["3", "1 -6 11 -6", ""],
         b"x1=       1.000000 x2=       3.000000 x3=       2.000000",
-        ["1.000000", "3.000000", "2.000000"]),
+        ["1.000000", "3.000000", "2.000000"],
+    ),
     Run("no real root", ["2", "1 0 1", ""], b"reel kok yoktur!", []),
     Run("a bad value", ["2.5"], b"F6101: READ(CON)", None),
     Run("a refused degree", ["4", ""], b"3.dereceden daha buyuk", None),
-    Run("a line of 130 characters fits", [" " * 129 + "1", "2 -4", ""],
-        b"x degeri=       2.000000", ["2.000000"]),
+    Run(
+        "a line of 130 characters fits",
+        [" " * 129 + "1", "2 -4", ""],
+        b"x degeri=       2.000000",
+        ["2.000000"],
+    ),
     Run("a line of 131 characters is too long", ["1" * 131], b"F6407: READ(CON)", None),
     Run("Ctrl+Z then Enter ends the input", [CTRL_Z], b"F6501: READ(CON)", None),
     # A page has no command interpreter: the typed command runs nothing, as
     # after an empty line.
     Run("the pause runs nothing", ["-1", "echo hi"], b"enter a basiniz.\r\n", None, ["-1", ""]),
     # Nor does it say that a line too long to run was not run: no line is.
-    Run("the pause says nothing of a long line", ["-1", "echo " + "x" * 150],
-        b"enter a basiniz.\r\n", None, ["-1", ""]),
+    Run(
+        "the pause says nothing of a long line",
+        ["-1", "echo " + "x" * 150],
+        b"enter a basiniz.\r\n",
+        None,
+        ["-1", ""],
+    ),
 ]
 
-EQUATIONS = {"degree 2, with a typing slip": "y = 1·x² − 3·x + 2",
-             "degree 3": "y = 1·x³ − 6·x² + 11·x − 6", "no real root": "y = 1·x² + 1"}
+EQUATIONS = {
+    "degree 2, with a typing slip": "y = 1·x² − 3·x + 2",
+    "degree 3": "y = 1·x³ − 6·x² + 11·x − 6",
+    "no real root": "y = 1·x² + 1",
+}
 
 
 def edited(keys):
@@ -153,8 +172,12 @@ def served(folder):
     """The folder on a free port of 127.0.0.1, by the page's own server. The
     server takes the port and says which: a port only found free beforehand
     may be taken by another server meanwhile, which would then answer."""
-    server = subprocess.Popen([sys.executable, SERVE, "--port", "0", folder],
-                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    server = subprocess.Popen(
+        [sys.executable, SERVE, "--port", "0", folder],
+        stdout=subprocess.PIPE,
+        stderr=subprocess.DEVNULL,
+        text=True,
+    )
     url = server_address(server)
 
     def answers():
@@ -229,7 +252,8 @@ class SeleniumEngine:
         for index, part in enumerate(plain):
             if index > 0:
                 ActionChains(self.driver).key_down(Keys.CONTROL).send_keys("z").key_up(
-                    Keys.CONTROL).perform()
+                    Keys.CONTROL
+                ).perform()
             if part:
                 terminal.send_keys(part)
         terminal.send_keys(Keys.ENTER)
@@ -247,8 +271,11 @@ class SeleniumEngine:
             self.driver.execute_script("window.keptErrors = []")
             self.kept_errors = []
             return kept
-        return [entry for entry in self.driver.get_log("browser")
-                if entry["level"] in ("SEVERE", "WARNING")]
+        return [
+            entry
+            for entry in self.driver.get_log("browser")
+            if entry["level"] in ("SEVERE", "WARNING")
+        ]
 
 
 class FirefoxEngine:
@@ -288,8 +315,11 @@ class FirefoxEngine:
         self.ask(op="screenshot", path=path)
 
     def errors(self):
-        return [entry for entry in self.ask(op="logs")
-                if entry["level"] in ("error", "warn", "pageerror")]
+        return [
+            entry
+            for entry in self.ask(op="logs")
+            if entry["level"] in ("error", "warn", "pageerror")
+        ]
 
 
 def _key_parts(keys):
@@ -313,10 +343,16 @@ def chromium_options(profile, width=800, height=720):
     chrome.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
     if os.geteuid() == 0:
         chrome.add_argument("--no-sandbox")  # Chromium refuses to start as root otherwise
-    for flag in ("--headless=new", "--disable-gpu", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update",
-                 "--disable-sync", "--window-size=%d,%d" % (width, height),
-                 "--user-data-dir=" + profile):
+    for flag in (
+        "--headless=new",
+        "--disable-gpu",
+        "--no-first-run",
+        "--disable-background-networking",
+        "--disable-component-update",
+        "--disable-sync",
+        "--window-size=%d,%d" % (width, height),
+        "--user-data-dir=" + profile,
+    ):
         chrome.add_argument(flag)
     chrome.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     return chrome
@@ -347,8 +383,9 @@ def webkit():
 
     def start():
         try:
-            started["driver"] = webdriver.WebKitGTK(executable_path="/usr/bin/WebKitWebDriver",
-                                                    options=settings)
+            started["driver"] = webdriver.WebKitGTK(
+                executable_path="/usr/bin/WebKitWebDriver", options=settings
+            )
         except Exception as error:  # reported below, in the test's thread
             started["error"] = error
 
@@ -356,8 +393,10 @@ def webkit():
     starter.start()
     starter.join(START_SECONDS * 3)
     if "driver" not in started:
-        raise AssertionError("WebKitWebDriver gave no session: %s"
-                             % started.get("error", "no answer (is there a display?)"))
+        raise AssertionError(
+            "WebKitWebDriver gave no session: %s"
+            % started.get("error", "no answer (is there a display?)")
+        )
     driver = started["driver"]
     try:
         driver.set_page_load_timeout(START_SECONDS)
@@ -370,9 +409,14 @@ def webkit():
 
 @contextlib.contextmanager
 def firefox():
-    bridge = subprocess.Popen(["node", os.path.join(os.path.dirname(__file__), "firefox_bridge.mjs"),
-                               options.npm], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                              stderr=subprocess.DEVNULL, text=True, start_new_session=True)
+    bridge = subprocess.Popen(
+        ["node", os.path.join(os.path.dirname(__file__), "firefox_bridge.mjs"), options.npm],
+        stdin=subprocess.PIPE,
+        stdout=subprocess.PIPE,
+        stderr=subprocess.DEVNULL,
+        text=True,
+        start_new_session=True,
+    )
     # A watchdog: the bridge's answers are read without a time limit.
     watchdog = threading.Timer(300, lambda: os.killpg(bridge.pid, signal.SIGKILL))
     watchdog.daemon = True
@@ -426,8 +470,7 @@ class PageTest(unittest.TestCase):
 
     def open_page(self):
         self.engine.open(self.url)
-        wait_for("the first prompt", lambda: self.state("kokbulRun.console.reading"),
-                 START_SECONDS)
+        wait_for("the first prompt", lambda: self.state("kokbulRun.console.reading"), START_SECONDS)
 
     def start_run(self, first):
         """A fresh run: the page opened anew for the first, the button after."""
@@ -439,14 +482,18 @@ class PageTest(unittest.TestCase):
                 self.__class__.first_prompt_in_page_ms = self.state("kokbulRun.firstPromptMs")
         else:
             self.engine.click("new-run")
-            wait_for("the new run's prompt",
-                     lambda: self.state("!kokbulRun.ended && kokbulRun.console.reading"),
-                     START_SECONDS)
+            wait_for(
+                "the new run's prompt",
+                lambda: self.state("!kokbulRun.ended && kokbulRun.console.reading"),
+                START_SECONDS,
+            )
 
     def wait_for_read(self, number, name):
-        wait_for("read %d of %s" % (number, name),
-                 lambda: self.state("kokbulRun.ended || kokbulRun.console.readsShown >= %d"
-                                    % number), RUN_SECONDS)
+        wait_for(
+            "read %d of %s" % (number, name),
+            lambda: self.state("kokbulRun.ended || kokbulRun.console.readsShown >= %d" % number),
+            RUN_SECONDS,
+        )
         return not self.state("kokbulRun.ended")
 
     def run_in_page(self, run, first):
@@ -456,24 +503,30 @@ class PageTest(unittest.TestCase):
                 break
             self.engine.type_line(keys)
         wait_for("the end of " + run.name, lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
-        return (bytes(self.state("kokbulRun.console.written")), self.state("kokbulRun.status"),
-                self.engine.script(READ_SCREEN))
+        return (
+            bytes(self.state("kokbulRun.console.written")),
+            self.state("kokbulRun.status"),
+            self.engine.script(READ_SCREEN),
+        )
 
     def check_run(self, run, first, screenshot):
         linux = linux_console.run_typed(
-            options.linux_binary, [edited(keys) for keys in run.linux_typed or run.typed],
-            RUN_SECONDS)
+            options.linux_binary,
+            [edited(keys) for keys in run.linux_typed or run.typed],
+            RUN_SECONDS,
+        )
         linux_bytes = b"".join(linux.segments)
         self.assertIn(run.shows, linux_bytes)
 
         written, status, screen = self.run_in_page(run, first)
         if screenshot:
             name = run.name.replace(" ", "_").replace(",", "")
-            self.engine.screenshot(os.path.join(options.artefacts, options.engine + "-" + name
-                                                + ".png"))
+            self.engine.screenshot(
+                os.path.join(options.artefacts, options.engine + "-" + name + ".png")
+            )
         self.assertEqual(written, linux_bytes)
         self.assertEqual(status, linux.status)
-        expected = console_screen(linux.segments, run.typed[:len(linux.segments) - 1])
+        expected = console_screen(linux.segments, run.typed[: len(linux.segments) - 1])
         self.assertEqual(screen["lines"], expected)
         self.assertEqual(screen["cursorX"], len(expected[-1]) % screen["cols"])
 
@@ -483,14 +536,15 @@ class PageTest(unittest.TestCase):
             self.assertTrue(self.engine.script("return document.getElementById('plot').hidden"))
         else:
             self.assertEqual(plot["rootTexts"], run.plot)
-            self.assertEqual(self.engine.script(
-                "return document.querySelectorAll('#plot circle.root').length"), len(run.plot))
+            self.assertEqual(
+                self.engine.script("return document.querySelectorAll('#plot circle.root').length"),
+                len(run.plot),
+            )
             if run.name in EQUATIONS:
                 self.assertEqual(plot["equation"], EQUATIONS[run.name])
             for text in run.plot:
                 self.assertIn(text, plot["spoken"])
         return linux
-
 
     def axe_violations(self):
         """axe-core's violations of impact serious or critical on the page."""
@@ -501,9 +555,13 @@ class PageTest(unittest.TestCase):
             "axe.run(document, {resultTypes: ['violations']}).then("
             "  (r) => { window.axeFound = r.violations.map((v) => ({id: v.id, impact: v.impact,"
             "                                                      nodes: v.nodes.length})); },"
-            "  (e) => { window.axeFound = [{id: String(e), impact: 'critical'}]; });")
-        found = wait_for("axe-core", lambda: self.engine.script(
-            "return window.axeFound && {violations: window.axeFound}"), RUN_SECONDS)
+            "  (e) => { window.axeFound = [{id: String(e), impact: 'critical'}]; });"
+        )
+        found = wait_for(
+            "axe-core",
+            lambda: self.engine.script("return window.axeFound && {violations: window.axeFound}"),
+            RUN_SECONDS,
+        )
         return [v for v in found["violations"] if v["impact"] in ("serious", "critical")]
 
 
@@ -516,9 +574,11 @@ class PageRuns(PageTest):
         self.assertEqual(self.axe_violations(), [])
 
         # The page's own count starts when the browser began to load it.
-        report = ("%s: page open to first prompt: %.3f s as the driver sees it, %.3f s in the "
-                  "page\n" % (options.engine, self.first_prompt_seconds,
-                              self.first_prompt_in_page_ms / 1000))
+        report = (
+            "%s: page open to first prompt: %.3f s as the driver sees it, %.3f s in the "
+            "page\n"
+            % (options.engine, self.first_prompt_seconds, self.first_prompt_in_page_ms / 1000)
+        )
         with open(os.path.join(options.artefacts, options.engine + "-timing.txt"), "w") as timing:
             timing.write(report)
         print(report, end="")
@@ -530,7 +590,8 @@ class PageRuns(PageTest):
             self.wait_for_read(number, "the cubic")
             self.engine.type_line(keys)
         wait_for("the plot", lambda: self.state("kokbulRun.plot"), RUN_SECONDS)
-        shown = self.engine.script("""
+        shown = self.engine.script(
+            """
             const svg = document.querySelector('#plot svg');
             const ticks = Array.from(svg.querySelectorAll('.tick-label'), (t) => t.textContent);
             return {ticks, name: svg.getAttribute('aria-label'),
@@ -539,7 +600,8 @@ class PageRuns(PageTest):
                                       (c) => Number(c.getAttribute('cx'))),
                     labels: Array.from(svg.querySelectorAll('.root-label'), (t) => t.textContent),
                     axisLabels: Array.from(svg.querySelectorAll('.axis-label'),
-                                           (t) => t.textContent)};""")
+                                           (t) => t.textContent)};"""
+        )
         plot = self.state("kokbulRun.plot")
         self.assertTrue(shown["name"].startswith("y = 1·x³ − 3·x. "), shown["name"])
         self.assertEqual(len(shown["marks"]), 3)
@@ -563,19 +625,23 @@ class PageInChromium(PageTest):
         return self.engine.driver.execute_cdp_cmd(command, arguments)
 
     def test_a_phone_reads_every_line_and_taps_into_the_terminal(self):
-        self.cdp("Emulation.setDeviceMetricsOverride",
-                 {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+        self.cdp(
+            "Emulation.setDeviceMetricsOverride",
+            {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True},
+        )
         self.cdp("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         try:
             run = RUNS[1]  # degree 3: its result record is the widest line
             self.check_run(run, first=True, screenshot=False)
-            layout = self.engine.script("""
+            layout = self.engine.script(
+                """
                 const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
                 return {scrollWidth: document.documentElement.scrollWidth,
                         innerWidth: window.innerWidth, right: screen.right,
                         cols: window.term.cols,
                         font: parseFloat(getComputedStyle(
-                            document.querySelector('.xterm-rows')).fontSize)};""")
+                            document.querySelector('.xterm-rows')).fontSize)};"""
+            )
             self.assertLessEqual(layout["scrollWidth"], layout["innerWidth"])
             self.assertLessEqual(layout["right"], layout["innerWidth"])
             self.assertLess(layout["cols"], 79)  # so the wide records did wrap
@@ -588,13 +654,18 @@ class PageInChromium(PageTest):
             self.engine.script("document.getElementById('copy').focus()")
             box = self.engine.script(
                 "const r = document.getElementById('terminal').getBoundingClientRect();"
-                "return {x: r.left + r.width / 2, y: r.top + r.height / 2};")
+                "return {x: r.left + r.width / 2, y: r.top + r.height / 2};"
+            )
             point = [{"x": box["x"], "y": box["y"]}]
             self.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": point})
             self.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
-            wait_for("the tap to focus the terminal", lambda: self.engine.script(
-                "return document.activeElement.classList.contains('xterm-helper-textarea')"),
-                RUN_SECONDS)
+            wait_for(
+                "the tap to focus the terminal",
+                lambda: self.engine.script(
+                    "return document.activeElement.classList.contains('xterm-helper-textarea')"
+                ),
+                RUN_SECONDS,
+            )
         finally:
             self.cdp("Emulation.clearDeviceMetricsOverride", {})
             self.cdp("Emulation.setTouchEmulationEnabled", {"enabled": False})
@@ -608,19 +679,27 @@ class PageInChromium(PageTest):
         spoken = self.engine.script(
             "const log = document.querySelector('[role=log][aria-live]');"
             "return Array.from(log.querySelectorAll('span.program, span.typed'),"
-            "                  (line) => line.textContent);")
+            "                  (line) => line.textContent);"
+        )
         expected = console_screen(linux.segments, RUNS[0].typed)
         self.assertEqual(spoken, [line for line in expected[8:-1] if line.strip()])
         # At the end the keyboard is on the new-run button; during a run
         # Shift+Tab leaves the terminal for the buttons.
         self.assertEqual(self.engine.script("return document.activeElement.id"), "new-run")
         ActionChains(self.engine.driver).send_keys(Keys.ENTER).perform()
-        wait_for("the new run", lambda: self.state("!kokbulRun.ended && kokbulRun.console.reading"),
-                 RUN_SECONDS)
-        self.assertTrue(self.engine.script(
-            "return document.activeElement.classList.contains('xterm-helper-textarea')"))
+        wait_for(
+            "the new run",
+            lambda: self.state("!kokbulRun.ended && kokbulRun.console.reading"),
+            RUN_SECONDS,
+        )
+        self.assertTrue(
+            self.engine.script(
+                "return document.activeElement.classList.contains('xterm-helper-textarea')"
+            )
+        )
         ActionChains(self.engine.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(
-            Keys.SHIFT).perform()
+            Keys.SHIFT
+        ).perform()
         self.assertEqual(self.engine.script("return document.activeElement.tagName"), "BUTTON")
         self.assertEqual(self.state("kokbulRun.console.typed.length"), 0)
 
@@ -630,16 +709,21 @@ class PageInChromium(PageTest):
         wide = self.engine.script("return window.term.cols")
         terminal.send_keys("12")
         try:
-            self.cdp("Emulation.setDeviceMetricsOverride",
-                     {"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": False})
+            self.cdp(
+                "Emulation.setDeviceMetricsOverride",
+                {"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": False},
+            )
             time.sleep(0.3)
             self.assertEqual(self.engine.script("return window.term.cols"), wide)
             terminal.send_keys(Keys.BACKSPACE)
             time.sleep(0.1)
             self.assertEqual(self.engine.script("return window.term.cols"), wide)
             terminal.send_keys(Keys.BACKSPACE)  # the line is empty: the width follows
-            wait_for("the narrower terminal",
-                     lambda: self.engine.script("return window.term.cols") < wide, RUN_SECONDS)
+            wait_for(
+                "the narrower terminal",
+                lambda: self.engine.script("return window.term.cols") < wide,
+                RUN_SECONDS,
+            )
             self.engine.type_line("2")
             self.wait_for_read(2, "the narrow run")
             self.engine.type_line("1 -3 2")
@@ -650,13 +734,17 @@ class PageInChromium(PageTest):
 
     def test_copy_and_download_keep_the_transcript(self):
         origin = self.url.rstrip("/")
-        self.cdp("Browser.grantPermissions", {"origin": origin, "permissions": [
-            "clipboardReadWrite", "clipboardSanitizedWrite"]})
+        self.cdp(
+            "Browser.grantPermissions",
+            {"origin": origin, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]},
+        )
         downloads = tempfile.mkdtemp(prefix="kokbul-downloads-")
         self.addCleanup(shutil.rmtree, downloads, True)
         self.cdp("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
-        read_clipboard = ("const done = arguments[arguments.length - 1];"
-                          "navigator.clipboard.readText().then(done, (e) => done('! ' + e));")
+        read_clipboard = (
+            "const done = arguments[arguments.length - 1];"
+            "navigator.clipboard.readText().then(done, (e) => done('! ' + e));"
+        )
         driver = self.engine.driver
 
         linux = self.check_run(RUNS[0], first=True, screenshot=False)
@@ -665,8 +753,11 @@ class PageInChromium(PageTest):
         self.assertEqual(self.state("kokbulRun.console.transcript()"), transcript)
 
         self.engine.click("copy")
-        wait_for("the copied transcript",
-                 lambda: driver.execute_async_script(read_clipboard) == transcript, RUN_SECONDS)
+        wait_for(
+            "the copied transcript",
+            lambda: driver.execute_async_script(read_clipboard) == transcript,
+            RUN_SECONDS,
+        )
         self.engine.click("download")
         path = os.path.join(downloads, "kokbul.txt")
         wait_for("the downloaded transcript", lambda: os.path.exists(path), RUN_SECONDS)
@@ -687,9 +778,11 @@ class PageInChromium(PageTest):
             for key in reversed(chord):
                 actions.key_up(key)
             actions.perform()
-            wait_for("the copied selection",
-                     lambda: driver.execute_async_script(read_clipboard) == "Kacinci de",
-                     RUN_SECONDS)
+            wait_for(
+                "the copied selection",
+                lambda: driver.execute_async_script(read_clipboard) == "Kacinci de",
+                RUN_SECONDS,
+            )
         self.assertEqual(self.state("kokbulRun.console.transcript()").count("^C"), 0)
         self.engine.type_line("0")
         wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
@@ -701,26 +794,46 @@ class PageInChromium(PageTest):
             ("\u009b2J\u009b31mRED", "U+009B2JU+009B31mRED", "\u009b2J\u009b31mRED"),
             ("a\x1b[Hb\x07\x01\x7f\b\x00", "a^[[Hb^G^A^?^H^@", "a\x1b[Hb\x07\x01\x7f\b\x00"),
             ("\ud800x", "\ufffdx", "\ufffdx"),
-            ("\u00e7ok g\u00fczel \u4e2d\u6587", "\u00e7ok g\u00fczel \u4e2d\u6587",
-             "\u00e7ok g\u00fczel \u4e2d\u6587"),
+            (
+                "\u00e7ok g\u00fczel \u4e2d\u6587",
+                "\u00e7ok g\u00fczel \u4e2d\u6587",
+                "\u00e7ok g\u00fczel \u4e2d\u6587",
+            ),
         ]
         self.start_run(True)
         for pasted, shown, line in cases:
             with self.subTest(pasted=pasted):
                 before = self.engine.script(READ_SCREEN)["lines"][-1]
                 self.engine.script("window.term.paste(%s)" % json.dumps(pasted))
-                wait_for("the echo", lambda: self.engine.script(READ_SCREEN)["lines"][-1]
-                         == before + shown, RUN_SECONDS)
-                self.assertEqual(bytes(self.state(
-                    "Array.from(new TextEncoder().encode(kokbulRun.console.transcript()))"
-                    )).decode().split("\r\n")[-1], before + shown)
-                self.assertEqual(self.state(
-                    "kokbulRun.console.typed.map((e) => new TextDecoder().decode("
-                    "new Uint8Array(e.bytes))).join('')"), line)
+                wait_for(
+                    "the echo",
+                    lambda: self.engine.script(READ_SCREEN)["lines"][-1] == before + shown,
+                    RUN_SECONDS,
+                )
+                self.assertEqual(
+                    bytes(
+                        self.state(
+                            "Array.from(new TextEncoder().encode(kokbulRun.console.transcript()))"
+                        )
+                    )
+                    .decode()
+                    .split("\r\n")[-1],
+                    before + shown,
+                )
+                self.assertEqual(
+                    self.state(
+                        "kokbulRun.console.typed.map((e) => new TextDecoder().decode("
+                        "new Uint8Array(e.bytes))).join('')"
+                    ),
+                    line,
+                )
                 for _ in range(len(line)):
                     self.engine.script("window.term.input('\\x7f')")
-                wait_for("the erased line", lambda: self.engine.script(READ_SCREEN)["lines"][-1]
-                         == before, RUN_SECONDS)
+                wait_for(
+                    "the erased line",
+                    lambda: self.engine.script(READ_SCREEN)["lines"][-1] == before,
+                    RUN_SECONDS,
+                )
 
         # A combining mark and the Backspace after it: the screen shows the
         # line the program gets, the mark gone from both.
@@ -729,23 +842,33 @@ class PageInChromium(PageTest):
         terminal.send_keys("e\u0301")
         terminal.send_keys(Keys.BACKSPACE)
         terminal.send_keys("2")
-        wait_for("the edited line", lambda: self.engine.script(READ_SCREEN)["lines"][-1]
-                 == before + "e2", RUN_SECONDS)
+        wait_for(
+            "the edited line",
+            lambda: self.engine.script(READ_SCREEN)["lines"][-1] == before + "e2",
+            RUN_SECONDS,
+        )
         cell = self.engine.script(
             "const b = window.term.buffer.active;"
-            "return b.getLine(b.baseY + b.cursorY).getCell(b.cursorX - 2).getChars();")
+            "return b.getLine(b.baseY + b.cursorY).getCell(b.cursorX - 2).getChars();"
+        )
         self.assertEqual(cell, "e")
         self.assertEqual(self.state("kokbulRun.console.typed.length"), 2)
 
     def test_the_page_speaks_the_browsers_language(self):
-        cases = [(["tr-TR", "en"], "tr", "Yeni çalıştırma", "Çıkış durumu 0"),
-                 (["en-GB", "tr"], "en", "New run", "Exit status 0"),
-                 (["de-DE", "fr"], "tr", "Yeni çalıştırma", "Çıkış durumu 0")]
+        cases = [
+            (["tr-TR", "en"], "tr", "Yeni çalıştırma", "Çıkış durumu 0"),
+            (["en-GB", "tr"], "en", "New run", "Exit status 0"),
+            (["de-DE", "fr"], "tr", "Yeni çalıştırma", "Çıkış durumu 0"),
+        ]
         for languages, lang, button, status in cases:
             with self.subTest(languages=languages):
-                script = self.cdp("Page.addScriptToEvaluateOnNewDocument", {
-                    "source": "Object.defineProperty(navigator, 'languages', {get: () => %s});"
-                              % json.dumps(languages)})
+                script = self.cdp(
+                    "Page.addScriptToEvaluateOnNewDocument",
+                    {
+                        "source": "Object.defineProperty(navigator, 'languages', {get: () => %s});"
+                        % json.dumps(languages)
+                    },
+                )
                 try:
                     self.open_page()
                     self.engine.type_line("0")
@@ -757,7 +880,8 @@ class PageInChromium(PageTest):
                         " button: document.getElementById('new-run').textContent,"
                         " status: document.getElementById('status').textContent,"
                         " focused: document.activeElement.id,"
-                        " icon: document.querySelector('link[rel=icon]').href}")
+                        " icon: document.querySelector('link[rel=icon]').href}"
+                    )
                     self.assertEqual(page["lang"], lang)
                     self.assertEqual(page["button"], button)
                     self.assertTrue(page["status"].endswith(" " + status), page["status"])
@@ -767,8 +891,10 @@ class PageInChromium(PageTest):
                     with urllib.request.urlopen(page["icon"], timeout=5) as icon:
                         self.assertEqual(icon.status, 200)
                 finally:
-                    self.cdp("Page.removeScriptToEvaluateOnNewDocument",
-                             {"identifier": script["identifier"]})
+                    self.cdp(
+                        "Page.removeScriptToEvaluateOnNewDocument",
+                        {"identifier": script["identifier"]},
+                    )
         self.assertEqual(self.engine.errors(), [])
 
 

@@ -33,10 +33,20 @@ from test_page import CTRL_Z, RUN_SECONDS, wait_for
 # the report's code. The others (a refused or failed write, a failed read,
 # no memory) cannot happen there; page_logic_test.mjs checks their texts.
 REPORT_RUNS = [
-    ("F6100", ["99999999999"]), ("F6101", ["x"]), ("F6102", ["2", "1e400 1 1"]),
-    ("F6103", ["2", "1 x 1"]), ("F6104", ["2", "1e39 1 1"]), ("F6302", ["2#1#1"]),
-    ("F6303", ["99#1"]), ("F6407", ["1" * 131]), ("F6501", [CTRL_Z]), ("F6502", ["0*1"]),
-    ("F6503", ["2*3*1"]), ("F6504", ["'a'"]), ("M6101", ["1", "0 0"]), ("M6103", ["1", "0 1"]),
+    ("F6100", ["99999999999"]),
+    ("F6101", ["x"]),
+    ("F6102", ["2", "1e400 1 1"]),
+    ("F6103", ["2", "1 x 1"]),
+    ("F6104", ["2", "1e39 1 1"]),
+    ("F6302", ["2#1#1"]),
+    ("F6303", ["99#1"]),
+    ("F6407", ["1" * 131]),
+    ("F6501", [CTRL_Z]),
+    ("F6502", ["0*1"]),
+    ("F6503", ["2*3*1"]),
+    ("F6504", ["'a'"]),
+    ("M6101", ["1", "0 0"]),
+    ("M6103", ["1", "0 1"]),
     ("M6104", ["2", "3e38 -3e38 1"]),
 ]
 
@@ -57,8 +67,9 @@ def correlation(first, second):
     mean_first = sum(first) / len(first)
     mean_second = sum(second) / len(second)
     both = sum((a - mean_first) * (b - mean_second) for a, b in zip(first, second))
-    spread = math.sqrt(sum((a - mean_first) ** 2 for a in first)
-                       * sum((b - mean_second) ** 2 for b in second))
+    spread = math.sqrt(
+        sum((a - mean_first) ** 2 for a in first) * sum((b - mean_second) ** 2 for b in second)
+    )
     return both / spread
 
 
@@ -77,9 +88,13 @@ class PageExplains(test_page.PageTest):
         """The page from now on opened with these browser languages."""
         self.tearDown()
         self.scripts = []
-        script = self.cdp("Page.addScriptToEvaluateOnNewDocument", {
-            "source": "Object.defineProperty(navigator, 'languages', {get: () => %s});"
-                      % json.dumps(languages)})
+        script = self.cdp(
+            "Page.addScriptToEvaluateOnNewDocument",
+            {
+                "source": "Object.defineProperty(navigator, 'languages', {get: () => %s});"
+                % json.dumps(languages)
+            },
+        )
         self.scripts.append(script["identifier"])
 
     def run_typed(self, lines, first=True):
@@ -97,30 +112,39 @@ class PageExplains(test_page.PageTest):
         wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
 
     def text_of(self, element_id):
-        return self.engine.script("return document.getElementById(%s).textContent"
-                                  % json.dumps(element_id))
+        return self.engine.script(
+            "return document.getElementById(%s).textContent" % json.dumps(element_id)
+        )
 
     def test_the_equation_as_read_and_a_hint_at_a_decimal_comma(self):
         cases = [
-            ("1 -2,5 1", "Okunan denklem: 1·x² − 2·x + 5 = 0",
-             "belki 1 -2.5 1 yazmak istediniz."),
+            ("1 -2,5 1", "Okunan denklem: 1·x² − 2·x + 5 = 0", "belki 1 -2.5 1 yazmak istediniz."),
             ("1,2,3", "Okunan denklem: 1·x² + 2·x + 3 = 0", None),
             ("1 <b>2,5</b> 3,5", None, None),
-            ("1 2,5e1 <img src=x onerror=window.hacked=1>", "Okunan denklem: 1·x² + 2·x + 50 = 0",
-             None),
+            (
+                "1 2,5e1 <img src=x onerror=window.hacked=1>",
+                "Okunan denklem: 1·x² + 2·x + 50 = 0",
+                None,
+            ),
         ]
         self.in_language(["tr"])
         for index, (line, read, hint) in enumerate(cases):
             with self.subTest(line=line):
                 self.run_typed(["2", line], first=index == 0)
-                wait_for("the dialogue", lambda: self.state(
-                    "kokbulRun.ended || kokbulRun.console.readsShown >= 3"), RUN_SECONDS)
-                shown = self.engine.script("""
+                wait_for(
+                    "the dialogue",
+                    lambda: self.state("kokbulRun.ended || kokbulRun.console.readsShown >= 3"),
+                    RUN_SECONDS,
+                )
+                shown = self.engine.script(
+                    """
                     const readBack = document.getElementById('read-back');
                     return {hidden: readBack.hidden,
-                            parts: Array.from(readBack.children, (c) => c.tagName + ' ' + c.textContent),
+                            parts: Array.from(readBack.children,
+                                         (c) => c.tagName + ' ' + c.textContent),
                             markup: document.querySelectorAll('main b, main img').length,
-                            hacked: window.hacked === 1};""")
+                            hacked: window.hacked === 1};"""
+                )
                 self.assertEqual(shown["markup"], 0)
                 self.assertFalse(shown["hacked"])
                 if read is None:
@@ -132,15 +156,17 @@ class PageExplains(test_page.PageTest):
                     self.assertTrue(shown["parts"][1].endswith(hint), shown["parts"][1])
                     self.assertIn("Virgül değerleri ayırır", shown["parts"][1])
                 self.finish()
-                said = [line["text"] for line in self.engine.script(READ_LOG)
-                        if line["kind"] == "page"]
-                self.assertEqual(said.count(" ".join(part[5:] for part in shown["parts"])), 1,
-                                 said)
+                said = [
+                    line["text"] for line in self.engine.script(READ_LOG) if line["kind"] == "page"
+                ]
+                self.assertEqual(said.count(" ".join(part[5:] for part in shown["parts"])), 1, said)
         self.assertEqual(self.engine.errors(), [])
 
     def test_every_report_is_explained_in_both_languages(self):
-        for languages, language, exit_status in ((["tr"], "tr", "Çıkış durumu 1"),
-                                                 (["en-GB"], "en", "Exit status 1")):
+        for languages, language, exit_status in (
+            (["tr"], "tr", "Çıkış durumu 1"),
+            (["en-GB"], "en", "Exit status 1"),
+        ):
             self.in_language(languages)
             table = None
             for index, (code, lines) in enumerate(REPORT_RUNS):
@@ -150,38 +176,54 @@ class PageExplains(test_page.PageTest):
                         table = self.engine.driver.execute_async_script(
                             "const done = arguments[arguments.length - 1];"
                             "import('./report_explanations.js').then("
-                            "  (m) => done(m.REPORT_EXPLANATIONS), (e) => done(String(e)));")
+                            "  (m) => done(m.REPORT_EXPLANATIONS), (e) => done(String(e)));"
+                        )
                     wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
-                    self.assertIn(("run-time error %s:" % code).encode(),
-                                  bytes(self.state("kokbulRun.console.written")))
+                    self.assertIn(
+                        ("run-time error %s:" % code).encode(),
+                        bytes(self.state("kokbulRun.console.written")),
+                    )
                     status = self.text_of("status")
                     self.assertEqual(status, " ".join(table[code][language]) + " " + exit_status)
         self.assertEqual(self.engine.errors(), [])
 
     def test_the_banner_is_one_text_and_the_languages_are_marked(self):
         for languages, banner, input_name in (
-                (["tr"], "KOKBUL başlığı, Kokbul Takimi", "Programa yazılan satır"),
-                (["en-GB"], "KOKBUL banner, Kokbul Takimi", "The line typed to the program")):
+            (["tr"], "KOKBUL başlığı, Kokbul Takimi", "Programa yazılan satır"),
+            (["en-GB"], "KOKBUL banner, Kokbul Takimi", "The line typed to the program"),
+        ):
             with self.subTest(languages=languages):
                 self.in_language(languages)
                 self.run_typed(["x"])
                 wait_for("the report", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
                 said = self.engine.script(READ_LOG)
                 # A name of the log would be said before each of its entries.
-                self.assertFalse(self.engine.script(
-                    "return document.getElementById('spoken-log').hasAttribute('aria-label')"))
+                self.assertFalse(
+                    self.engine.script(
+                        "return document.getElementById('spoken-log').hasAttribute('aria-label')"
+                    )
+                )
                 self.assertEqual(said[0], {"text": banner, "kind": "page", "lang": ""})
                 self.assertFalse([line for line in said if "*" in line["text"]])
-                program = [(line["text"], line["lang"]) for line in said
-                           if line["kind"] == "program"]
-                self.assertEqual(program, [
-                    ("Kacinci dereceden kok bulacaksiniz?", "tr"),
-                    ("(Programdan cikmak icin 0 degerini giriniz)", "tr"),
-                    ("run-time error F6101: READ(CON)", "en"),
-                    ("- not a valid integer: expected digits with an optional sign", "en")])
-                self.assertEqual(self.engine.script(
-                    "return document.querySelector('.xterm-helper-textarea')"
-                    ".getAttribute('aria-label')"), input_name)
+                program = [
+                    (line["text"], line["lang"]) for line in said if line["kind"] == "program"
+                ]
+                self.assertEqual(
+                    program,
+                    [
+                        ("Kacinci dereceden kok bulacaksiniz?", "tr"),
+                        ("(Programdan cikmak icin 0 degerini giriniz)", "tr"),
+                        ("run-time error F6101: READ(CON)", "en"),
+                        ("- not a valid integer: expected digits with an optional sign", "en"),
+                    ],
+                )
+                self.assertEqual(
+                    self.engine.script(
+                        "return document.querySelector('.xterm-helper-textarea')"
+                        ".getAttribute('aria-label')"
+                    ),
+                    input_name,
+                )
 
     def plot_run(self, lines):
         self.run_typed(lines)
@@ -190,21 +232,28 @@ class PageExplains(test_page.PageTest):
 
     def accessible_names(self):
         tree = self.cdp("Accessibility.getFullAXTree", {})["nodes"]
-        return [(node.get("role", {}).get("value"), node.get("name", {}).get("value", ""))
-                for node in tree if not node.get("ignored")]
+        return [
+            (node.get("role", {}).get("value"), node.get("name", {}).get("value", ""))
+            for node in tree
+            if not node.get("ignored")
+        ]
 
     def test_the_plot_is_one_named_image_said_once(self):
         self.in_language(["en-GB"])
         plot = self.plot_run(["3", "1 -6 11 -6"])
         name = "y = 1·x³ − 6·x² + 11·x − 6. Roots: 1.000000, 3.000000, 2.000000."
-        svg = self.engine.script("""
+        svg = self.engine.script(
+            """
             const svg = document.querySelector('#plot svg');
             return {role: svg.getAttribute('role'), name: svg.getAttribute('aria-label'),
                     inner: svg.querySelectorAll('title, desc').length,
                     figure: document.getElementById('plot').getAttribute('aria-label'),
-                    picture: document.getElementById('plot-picture').attributes.length};""")
-        self.assertEqual(svg, {"role": "img", "name": name, "inner": 0,
-                               "figure": "Plot of the roots", "picture": 1})
+                    picture: document.getElementById('plot-picture').attributes.length};"""
+        )
+        self.assertEqual(
+            svg,
+            {"role": "img", "name": name, "inner": 0, "figure": "Plot of the roots", "picture": 1},
+        )
         names = self.accessible_names()
         self.assertEqual([role for role, text in names if plot["equation"] in text], ["image"])
         self.assertIn(("figure", "Plot of the roots"), names)
@@ -213,16 +262,20 @@ class PageExplains(test_page.PageTest):
         self.finish()
         said = [line["text"] for line in self.engine.script(READ_LOG)]
         self.assertEqual(said.count("Plot drawn: 3 roots"), 1)
-        self.assertLess(said.index("x1=       1.000000 x2=       3.000000 x3=       2.000000"),
-                        said.index("Plot drawn: 3 roots"))
+        self.assertLess(
+            said.index("x1=       1.000000 x2=       3.000000 x3=       2.000000"),
+            said.index("Plot drawn: 3 roots"),
+        )
 
     def test_axe_finds_nothing_serious_and_the_plot_texts_have_contrast(self):
         for languages in (["tr"], ["en-GB"]):
             for scheme in ("light", "dark"):
                 with self.subTest(languages=languages, scheme=scheme):
                     self.in_language(languages)
-                    self.cdp("Emulation.setEmulatedMedia", {"features": [
-                        {"name": "prefers-color-scheme", "value": scheme}]})
+                    self.cdp(
+                        "Emulation.setEmulatedMedia",
+                        {"features": [{"name": "prefers-color-scheme", "value": scheme}]},
+                    )
                     try:
                         self.plot_run(["2", "1 -3 2"])
                         self.assertEqual(self.axe_found(), [])
@@ -247,9 +300,13 @@ class PageExplains(test_page.PageTest):
             "      (n) => document.querySelector(n.target[0]) instanceof SVGElement)))"
             "    .map((v) => ({id: v.id, impact: v.impact,"
             "                  nodes: v.nodes.map((n) => n.target.join(' '))})); },"
-            "  (e) => { window.axeFound = [{id: String(e)}]; });")
-        return wait_for("axe-core", lambda: self.engine.script(
-            "return window.axeFound && {found: window.axeFound}"), RUN_SECONDS)["found"]
+            "  (e) => { window.axeFound = [{id: String(e)}]; });"
+        )
+        return wait_for(
+            "axe-core",
+            lambda: self.engine.script("return window.axeFound && {found: window.axeFound}"),
+            RUN_SECONDS,
+        )["found"]
 
     def walk(self, key, modifier=None):
         svg = self.engine.driver.find_element(By.CSS_SELECTOR, "#plot svg")
@@ -257,8 +314,11 @@ class PageExplains(test_page.PageTest):
             svg.send_keys(key)
         else:
             svg.send_keys(modifier, key, modifier)  # a second press lets the modifier go
-        return wait_for("the spoken point", lambda: self.text_of("plot-said").replace(
-            "\u00a0", "") or None, RUN_SECONDS)
+        return wait_for(
+            "the spoken point",
+            lambda: self.text_of("plot-said").replace("\u00a0", "") or None,
+            RUN_SECONDS,
+        )
 
     def test_the_keyboard_walks_along_a_cubic(self):
         self.in_language(["en-GB"])
@@ -300,13 +360,22 @@ class PageExplains(test_page.PageTest):
         self.assertEqual(self.walk(Keys.ARROW_RIGHT, Keys.CONTROL), "Root: x = 2.000000")
         self.assertEqual(self.engine.script("return document.activeElement.tagName"), "svg")
         # Drawn again at another width, the plot keeps the keyboard and the point.
-        width = self.engine.script("return document.querySelector('#plot svg').viewBox.baseVal.width")
-        self.cdp("Emulation.setDeviceMetricsOverride",
-                 {"width": 420, "height": 720, "deviceScaleFactor": 1, "mobile": False})
+        width = self.engine.script(
+            "return document.querySelector('#plot svg').viewBox.baseVal.width"
+        )
+        self.cdp(
+            "Emulation.setDeviceMetricsOverride",
+            {"width": 420, "height": 720, "deviceScaleFactor": 1, "mobile": False},
+        )
         try:
-            wait_for("the plot drawn again", lambda: self.engine.script(
-                "return document.querySelector('#plot svg').viewBox.baseVal.width") != width,
-                RUN_SECONDS)
+            wait_for(
+                "the plot drawn again",
+                lambda: self.engine.script(
+                    "return document.querySelector('#plot svg').viewBox.baseVal.width"
+                )
+                != width,
+                RUN_SECONDS,
+            )
             self.assertEqual(self.engine.script("return document.activeElement.tagName"), "svg")
             narrow_step = check(self.walk(Keys.ARROW_RIGHT)) - 2
             self.assertGreater(narrow_step, 0)
@@ -326,14 +395,19 @@ class PageExplains(test_page.PageTest):
         plot = self.plot_run(["3", "1 -6 11 -6"])
         self.engine.script(LISTEN_IN)
         self.engine.click("listen")
-        heard = wait_for("the sound", lambda: self.engine.script(
-            "return window.heard.curves.length > 0 && window.heard"), RUN_SECONDS)
-        (frequencies, start, seconds), = heard["curves"]
+        heard = wait_for(
+            "the sound",
+            lambda: self.engine.script("return window.heard.curves.length > 0 && window.heard"),
+            RUN_SECONDS,
+        )
+        ((frequencies, start, seconds),) = heard["curves"]
         self.assertAlmostEqual(seconds, 3, places=6)
         low, high = plot["range"]
         count = len(frequencies)
-        ys = [polynomial(plot["coefficients"], low + (high - low) * i / (count - 1))
-              for i in range(count)]
+        ys = [
+            polynomial(plot["coefficients"], low + (high - low) * i / (count - 1))
+            for i in range(count)
+        ]
         self.assertGreaterEqual(correlation(frequencies, ys), 0.95)
         self.assertEqual(frequencies.index(max(frequencies)), ys.index(max(ys)))
         # The tone starts with its curve; each other oscillator is a click.
@@ -347,16 +421,27 @@ class PageExplains(test_page.PageTest):
         # H on the focused plot plays it again; Escape stops it.
         self.engine.script("document.querySelector('#plot svg').focus()")
         self.engine.driver.find_element(By.CSS_SELECTOR, "#plot svg").send_keys("h")
-        wait_for("the second playing", lambda: self.engine.script(
-            "return window.heard.curves.length === 2"), RUN_SECONDS)
+        wait_for(
+            "the second playing",
+            lambda: self.engine.script("return window.heard.curves.length === 2"),
+            RUN_SECONDS,
+        )
         self.engine.driver.find_element(By.CSS_SELECTOR, "#plot svg").send_keys(Keys.ESCAPE)
-        wait_for("the sound to stop", lambda: self.engine.script(
-            "return window.heard.closed === 2"), RUN_SECONDS)
+        wait_for(
+            "the sound to stop",
+            lambda: self.engine.script("return window.heard.closed === 2"),
+            RUN_SECONDS,
+        )
         # Escape stops it on the button too.
         self.engine.click("listen")
         self.engine.driver.find_element(By.ID, "listen").send_keys(Keys.ESCAPE)
-        wait_for("the sound to stop", lambda: self.engine.script(
-            "return window.heard.curves.length === 3 && window.heard.closed === 3"), RUN_SECONDS)
+        wait_for(
+            "the sound to stop",
+            lambda: self.engine.script(
+                "return window.heard.curves.length === 3 && window.heard.closed === 3"
+            ),
+            RUN_SECONDS,
+        )
         self.assertEqual(self.engine.errors(), [])
 
     def test_the_plot_shows_only_what_is_there(self):
@@ -369,8 +454,10 @@ class PageExplains(test_page.PageTest):
         self.engine.script("document.querySelector('#plot svg').focus()")
         for key in (Keys.HOME, Keys.ARROW_RIGHT, Keys.PAGE_UP, Keys.END):
             self.assertRegex(self.walk(key), r"^x = -?[0-9.]+(E-?\d+)?, y = [0-9.]+$")
-        self.assertEqual(self.walk(Keys.ARROW_RIGHT, Keys.CONTROL),
-                         self.text_of("plot-said").replace("\u00a0", ""))
+        self.assertEqual(
+            self.walk(Keys.ARROW_RIGHT, Keys.CONTROL),
+            self.text_of("plot-said").replace("\u00a0", ""),
+        )
         # (x − 1000)³: the curve rises all along, with no rounding noise.
         self.plot_run(["3", "1 -3000 3e6 -1e9"])
         ys = self.engine.script(CURVE_AND_AXIS)["ys"]

@@ -61,7 +61,6 @@ return e.classList.contains('xterm-helper-textarea') ? 'terminal' : (e.id || e.t
 
 
 class PageLayout(test_page.PageTest):
-
     def cdp(self, command, arguments):
         return self.engine.driver.execute_cdp_cmd(command, arguments)
 
@@ -77,49 +76,70 @@ class PageLayout(test_page.PageTest):
         return self.engine.driver.execute_script(IN_VIEW, selector)
 
     def in_view(self, box):
-        return (box["top"] >= 0 and box["left"] >= 0 and box["bottom"] <= box["height"]
-                and box["right"] <= box["width"])
+        return (
+            box["top"] >= 0
+            and box["left"] >= 0
+            and box["bottom"] <= box["height"]
+            and box["right"] <= box["width"]
+        )
 
     def test_the_page_is_installable(self):
         self.open_page()
-        wait_for("the service worker", lambda: self.engine.script(
-            "return navigator.serviceWorker.getRegistration()"
-            ".then((r) => r?.active?.state === 'activated')"), START_SECONDS)
+        wait_for(
+            "the service worker",
+            lambda: self.engine.script(
+                "return navigator.serviceWorker.getRegistration()"
+                ".then((r) => r?.active?.state === 'activated')"
+            ),
+            START_SECONDS,
+        )
         errors = self.cdp("Page.getInstallabilityErrors", {})
         self.assertEqual(errors["installabilityErrors"], [])
         manifest = self.cdp("Page.getAppManifest", {})
         self.assertEqual(manifest["errors"], [])
         icons = json.loads(manifest["data"])["icons"]
-        self.assertEqual(sorted((icon["sizes"], icon["purpose"]) for icon in icons),
-                         [("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")])
+        self.assertEqual(
+            sorted((icon["sizes"], icon["purpose"]) for icon in icons),
+            [("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")],
+        )
 
     def test_opened_from_a_file_it_says_it_must_be_served(self):
         page = "file://" + os.path.abspath(os.path.join(test_page.options.page, "index.html"))
         for languages, words in ((["tr-TR"], "sunucudan açın"), (["en-US"], "from a server")):
             with self.subTest(languages=languages):
-                script = self.cdp("Page.addScriptToEvaluateOnNewDocument", {
-                    "source": "Object.defineProperty(navigator, 'languages', {get: () => %s});"
-                              % json.dumps(languages)})
+                script = self.cdp(
+                    "Page.addScriptToEvaluateOnNewDocument",
+                    {
+                        "source": "Object.defineProperty(navigator, 'languages', {get: () => %s});"
+                        % json.dumps(languages)
+                    },
+                )
                 try:
                     self.engine.driver.get(page)
                     shown = self.engine.script(
                         "return {message: document.getElementById('file-message').innerText,"
-                        " terminal: document.getElementById('terminal-frame').offsetHeight}")
+                        " terminal: document.getElementById('terminal-frame').offsetHeight}"
+                    )
                     self.assertIn(words, shown["message"])
                     self.assertIn("web/serve.py", shown["message"])
                     self.assertEqual(shown["terminal"], 0)
                 finally:
-                    self.cdp("Page.removeScriptToEvaluateOnNewDocument",
-                             {"identifier": script["identifier"]})
+                    self.cdp(
+                        "Page.removeScriptToEvaluateOnNewDocument",
+                        {"identifier": script["identifier"]},
+                    )
         self.engine.driver.get_log("browser")  # the refused module script is the browser's
 
     def test_on_a_phone_nothing_moves_and_a_tap_shows_the_plot(self):
         self.screen(PHONE)
         self.open_page()
         at_first_prompt = self.engine.script(PLACES)
-        self.assertTrue(self.engine.script(
-            "return getComputedStyle(document.getElementById('to-plot')).visibility"
-            " === 'hidden'"))
+        self.assertTrue(
+            self.engine.script(
+                "return getComputedStyle(document.getElementById('to-plot')).visibility"
+                " === 'hidden'"
+            )
+        )
         for number, keys in enumerate(SOLVED_CUBIC.typed, start=1):
             self.wait_for_read(number, SOLVED_CUBIC.name)
             self.engine.type_line(keys)
@@ -128,29 +148,38 @@ class PageLayout(test_page.PageTest):
         self.assertFalse(self.in_view(self.box("#plot svg")))
 
         self.engine.driver.find_element(By.ID, "to-plot").click()
-        wait_for("the plot in view", lambda: self.in_view(
-            self.box("#plot svg")), RUN_SECONDS)
-        self.assertEqual(self.engine.script(
-            "const page = document.documentElement; return page.scrollWidth <= page.clientWidth"),
-            True)
+        wait_for("the plot in view", lambda: self.in_view(self.box("#plot svg")), RUN_SECONDS)
+        self.assertEqual(
+            self.engine.script(
+                "const page = document.documentElement; return page.scrollWidth <= page.clientWidth"
+            ),
+            True,
+        )
 
     def test_a_narrowed_window_never_widens_the_page_and_the_plot_follows(self):
         self.screen(WIDE)
         self.check_run(RUNS[0], first=True, screenshot=False)
-        widths = [self.engine.script("return document.querySelector('#plot svg')"
-                                     ".getBoundingClientRect().width")]
+        widths = [
+            self.engine.script(
+                "return document.querySelector('#plot svg')" ".getBoundingClientRect().width"
+            )
+        ]
         self.start_run(False)
         self.engine.driver.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea").send_keys("12")
         wide = self.engine.script("return window.term.cols")
         self.screen({"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": False})
         time.sleep(0.3)
         self.assertEqual(self.engine.script("return window.term.cols"), wide)
-        self.assertEqual(self.engine.script(
-            "const page = document.documentElement; return page.scrollWidth <= page.clientWidth"),
-            True)
+        self.assertEqual(
+            self.engine.script(
+                "const page = document.documentElement; return page.scrollWidth <= page.clientWidth"
+            ),
+            True,
+        )
 
         self.engine.driver.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea").send_keys(
-            Keys.BACKSPACE, Keys.BACKSPACE)
+            Keys.BACKSPACE, Keys.BACKSPACE
+        )
         for keys in ("2", "1 -3 2"):
             self.engine.type_line(keys)
             time.sleep(0.1)
@@ -158,8 +187,11 @@ class PageLayout(test_page.PageTest):
         for metrics in (WIDE, {**WIDE, "width": 1920}):
             self.screen(metrics)
             time.sleep(0.3)
-        widths += [self.engine.script("return document.querySelector('#plot svg')"
-                                      ".getBoundingClientRect().width")]
+        widths += [
+            self.engine.script(
+                "return document.querySelector('#plot svg')" ".getBoundingClientRect().width"
+            )
+        ]
         self.assertGreater(widths[1], widths[0])
 
     def test_at_1280_by_800_the_terminal_and_the_whole_plot_are_in_view(self):
@@ -180,9 +212,11 @@ class PageLayout(test_page.PageTest):
                 backgrounds[scheme] = self.engine.script(
                     "return [getComputedStyle(document.body).backgroundColor,"
                     " getComputedStyle(document.querySelector('.xterm-scrollable-element'))"
-                    ".backgroundColor]")
-                self.engine.screenshot(os.path.join(test_page.options.artefacts,
-                                                    "chromium-%s.png" % scheme))
+                    ".backgroundColor]"
+                )
+                self.engine.screenshot(
+                    os.path.join(test_page.options.artefacts, "chromium-%s.png" % scheme)
+                )
                 self.assertEqual(self.axe_violations(), [])
         self.assertEqual(backgrounds["light"], ["rgb(245, 245, 245)", "rgb(255, 255, 255)"])
         self.assertEqual(backgrounds["dark"], ["rgb(32, 32, 32)", "rgb(0, 0, 0)"])
@@ -190,7 +224,8 @@ class PageLayout(test_page.PageTest):
         self.media([{"name": "forced-colors", "value": "active"}])
         edge = self.engine.script(
             "const s = getComputedStyle(document.getElementById('terminal-frame'));"
-            "return [s.borderTopStyle, parseFloat(s.borderTopWidth)]")
+            "return [s.borderTopStyle, parseFloat(s.borderTopWidth)]"
+        )
         self.assertEqual(edge[0], "solid")
         self.assertGreaterEqual(edge[1], 2)
 
@@ -203,7 +238,8 @@ class PageLayout(test_page.PageTest):
         self.assertEqual(len(re.findall(rb"/Type\s*/Page\b", pdf)), 1)
 
         self.media([], media="print")
-        printed = self.engine.script("""
+        printed = self.engine.script(
+            """
             const style = (selector) => getComputedStyle(document.querySelector(selector));
             return {text: document.getElementById('printed-transcript').textContent,
                     colour: style('#printed-transcript').color,
@@ -213,7 +249,8 @@ class PageLayout(test_page.PageTest):
                     buttons: Array.from(document.querySelectorAll('button, a'))
                         .filter((control) => control.getClientRects().length > 0)
                         .map((control) => control.id),
-                    curve: style('#plot .curve').stroke};""")
+                    curve: style('#plot .curve').stroke};"""
+        )
         self.assertEqual(printed["text"], expected)
         self.assertEqual(printed["colour"], "rgb(0, 0, 0)")
         self.assertEqual(printed["page"], "rgb(255, 255, 255)")
@@ -246,7 +283,8 @@ class PageLayout(test_page.PageTest):
         ring = self.engine.script(
             "document.querySelector('.xterm-helper-textarea').focus();"
             "const s = getComputedStyle(document.getElementById('terminal-frame'));"
-            "return [s.outlineStyle, parseFloat(s.outlineWidth)]")
+            "return [s.outlineStyle, parseFloat(s.outlineWidth)]"
+        )
         self.assertEqual(ring, ["solid", 3])
 
     def alert(self):
@@ -262,8 +300,9 @@ class PageLayout(test_page.PageTest):
         # A prompt with nothing typed at it: a new run starts at once.
         self.engine.click("new-run")
         self.assertIsNone(self.alert())
-        wait_for("the new run", lambda: self.state("kokbulRun.console.readsShown === 1"),
-                 RUN_SECONDS)
+        wait_for(
+            "the new run", lambda: self.state("kokbulRun.console.readsShown === 1"), RUN_SECONDS
+        )
 
         terminal = self.engine.driver.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea")
         terminal.send_keys("1 -3")
@@ -272,14 +311,21 @@ class PageLayout(test_page.PageTest):
                 self.engine.click("new-run")
                 alert = wait_for("the question", self.alert, RUN_SECONDS)
                 getattr(alert, answer)()
-                wait_for("the answer", lambda: self.state(
-                    "kokbulRun.console.typed.length === %d && kokbulRun.console.reading"
-                    % typed_after), RUN_SECONDS)
+                wait_for(
+                    "the answer",
+                    lambda: self.state(
+                        "kokbulRun.console.typed.length === %d && kokbulRun.console.reading"
+                        % typed_after
+                    ),
+                    RUN_SECONDS,
+                )
 
         # Leaving asks (the page cancels beforeunload) once something was
         # typed, until the run has ended.
-        asks = ("const leaving = new Event('beforeunload', {cancelable: true});"
-                "window.dispatchEvent(leaving); return leaving.defaultPrevented")
+        asks = (
+            "const leaving = new Event('beforeunload', {cancelable: true});"
+            "window.dispatchEvent(leaving); return leaving.defaultPrevented"
+        )
         self.assertFalse(self.engine.script(asks))
         terminal.send_keys("2")
         self.assertTrue(self.engine.script(asks))

@@ -32,8 +32,9 @@ import time
 import test_page
 from test_page import RUNS, RUN_SECONDS, START_SECONDS, wait_for
 
-PUBLISH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web",
-                       "publish_page.py")
+PUBLISH = os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "..", "..", "web", "publish_page.py"
+)
 
 KEPT = """
 const build = document.querySelector('meta[name=kokbul-build]').content;
@@ -88,8 +89,11 @@ class PageOffline(test_page.PageTest):
         return self.engine.script("return (async () => {%s})()" % KEPT)
 
     def kept_when_active(self):
-        return wait_for("the page's files kept", lambda: (lambda k: k["state"] == "activated"
-                                                          and k)(self.kept()), START_SECONDS)
+        return wait_for(
+            "the page's files kept",
+            lambda: (lambda k: k["state"] == "activated" and k)(self.kept()),
+            START_SECONDS,
+        )
 
     def test_a_new_build_takes_over_between_runs(self):
         self.open_page()
@@ -98,11 +102,18 @@ class PageOffline(test_page.PageTest):
         self.wait_for_read(2, "the quadratic")
 
         publish(self.folder, "/* the second build */\n")
-        self.engine.script("return navigator.serviceWorker.getRegistration()"
-                           ".then((r) => r.update()).then(() => true)")
-        waiting = wait_for("the second build installed", lambda: self.engine.script(
+        self.engine.script(
             "return navigator.serviceWorker.getRegistration()"
-            ".then((r) => r.waiting?.state === 'installed')"), START_SECONDS)
+            ".then((r) => r.update()).then(() => true)"
+        )
+        waiting = wait_for(
+            "the second build installed",
+            lambda: self.engine.script(
+                "return navigator.serviceWorker.getRegistration()"
+                ".then((r) => r.waiting?.state === 'installed')"
+            ),
+            START_SECONDS,
+        )
         self.assertTrue(waiting)
         self.engine.type_line("1 -3 2")
         wait_for("the roots", lambda: self.state("kokbulRun.plot"), RUN_SECONDS)
@@ -116,10 +127,17 @@ class PageOffline(test_page.PageTest):
         self.engine.click("new-run")
         # The new build drops the old one's cache once it is in charge, which
         # may be a moment after the page has loaded from it.
-        wait_for("the page of the second build, and its cache alone", lambda: (lambda k: (
-            k["build"] != first and self.state("kokbulRun.console.reading")
-            and k["names"] == [k["build"]]))(
-            self.engine.script("return (async () => {%s})()" % BUILDS)), START_SECONDS)
+        wait_for(
+            "the page of the second build, and its cache alone",
+            lambda: (
+                lambda k: (
+                    k["build"] != first
+                    and self.state("kokbulRun.console.reading")
+                    and k["names"] == [k["build"]]
+                )
+            )(self.engine.script("return (async () => {%s})()" % BUILDS)),
+            START_SECONDS,
+        )
         self.assertEqual(self.engine.errors(), [])
 
     def test_a_build_that_cannot_be_kept_still_runs(self):
@@ -128,11 +146,17 @@ class PageOffline(test_page.PageTest):
             os.remove(os.path.join(folder, "xterm", "LICENSE"))
             url = self.enterContext(test_page.served(folder))
             self.engine.open(url)
-            wait_for("the first prompt", lambda: self.state("kokbulRun.console.reading"),
-                     START_SECONDS)
-            wait_for("the failed install", lambda: self.engine.script(
-                "return navigator.serviceWorker.getRegistration().then((r) => !r ||"
-                " (!r.installing && !r.waiting && !r.active))"), START_SECONDS)
+            wait_for(
+                "the first prompt", lambda: self.state("kokbulRun.console.reading"), START_SECONDS
+            )
+            wait_for(
+                "the failed install",
+                lambda: self.engine.script(
+                    "return navigator.serviceWorker.getRegistration().then((r) => !r ||"
+                    " (!r.installing && !r.waiting && !r.active))"
+                ),
+                START_SECONDS,
+            )
             for keys in ("2", "1 -3 2"):
                 self.engine.type_line(keys)
                 time.sleep(0.1)
@@ -140,8 +164,9 @@ class PageOffline(test_page.PageTest):
             self.assertEqual(self.state("kokbulRun.plot.rootTexts"), ["2.000000", "1.000000"])
             self.assertEqual(self.kept()["kept"], [])
             # What the browser itself says of the failed request is not the page's.
-            self.assertEqual([entry for entry in self.engine.errors()
-                              if "LICENSE" not in str(entry)], [])
+            self.assertEqual(
+                [entry for entry in self.engine.errors() if "LICENSE" not in str(entry)], []
+            )
 
     def test_without_service_workers_the_page_still_runs(self):
         if test_page.options.engine != "chromium":
@@ -150,14 +175,18 @@ class PageOffline(test_page.PageTest):
             "none": "get: () => undefined",
             "storage refused": "get: () => { throw new DOMException('refused', 'SecurityError'); }",
             "registration refused": "value: {register: () => Promise.reject("
-                                    "new DOMException('refused', 'SecurityError'))}",
+            "new DOMException('refused', 'SecurityError'))}",
         }
         driver = self.engine.driver
         for name, refusal in refusals.items():
             with self.subTest(name):
-                script = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
-                    "source": "Object.defineProperty(Navigator.prototype, 'serviceWorker',"
-                              " {%s, configurable: true});" % refusal})
+                script = driver.execute_cdp_cmd(
+                    "Page.addScriptToEvaluateOnNewDocument",
+                    {
+                        "source": "Object.defineProperty(Navigator.prototype, 'serviceWorker',"
+                        " {%s, configurable: true});" % refusal
+                    },
+                )
                 try:
                     with tempfile.TemporaryDirectory() as folder:
                         publish(folder, "/* a build for %s */\n" % name)
@@ -166,24 +195,30 @@ class PageOffline(test_page.PageTest):
                             for number, keys in enumerate(("2", "1 -3 2", ""), start=1):
                                 self.wait_for_read(number, name)
                                 self.engine.type_line(keys)
-                            wait_for("the end", lambda: self.state("kokbulRun.ended"),
-                                     RUN_SECONDS)
+                            wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
                             self.engine.click("new-run")
-                            wait_for("the new run", lambda: self.state(
-                                "!kokbulRun.ended && kokbulRun.console.reading"), RUN_SECONDS)
+                            wait_for(
+                                "the new run",
+                                lambda: self.state("!kokbulRun.ended && kokbulRun.console.reading"),
+                                RUN_SECONDS,
+                            )
                     self.assertEqual(self.engine.errors(), [])
                 finally:
-                    driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
-                                           {"identifier": script["identifier"]})
+                    driver.execute_cdp_cmd(
+                        "Page.removeScriptToEvaluateOnNewDocument",
+                        {"identifier": script["identifier"]},
+                    )
 
     def test_after_one_visit_the_page_solves_without_a_network(self):
         self.open_page()
         kept = self.kept_when_active()
-        self.assertEqual([name for name in kept["names"] if name.startswith("kokbul-")],
-                         [kept["build"]])
+        self.assertEqual(
+            [name for name in kept["names"] if name.startswith("kokbul-")], [kept["build"]]
+        )
         served = self.engine.script(
             "return Array.from(document.querySelectorAll('link[href], script[src]'),"
-            " (e) => e.href || e.src)")
+            " (e) => e.href || e.src)"
+        )
         for url in served + [self.url + "index.html"]:
             self.assertIn(url, kept["kept"])
         self.engine.type_line("0")
@@ -193,12 +228,15 @@ class PageOffline(test_page.PageTest):
         self.server.close()
         time.sleep(0.2)
         self.check_run(RUNS[0], first=True, screenshot=False)
-        self.assertEqual(self.engine.script(
-            "return document.querySelector('meta[name=kokbul-build]').content"), kept["build"])
+        self.assertEqual(
+            self.engine.script("return document.querySelector('meta[name=kokbul-build]').content"),
+            kept["build"],
+        )
         # Offline the browser's own look for a newer service worker fails,
         # which it may report; the page itself logs nothing.
-        self.assertEqual([entry for entry in self.engine.errors()
-                          if "service_worker.js" not in str(entry)], [])
+        self.assertEqual(
+            [entry for entry in self.engine.errors() if "service_worker.js" not in str(entry)], []
+        )
 
 
 if __name__ == "__main__":

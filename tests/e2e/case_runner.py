@@ -25,8 +25,7 @@ class CaseTest(unittest.TestCase):
         shared = stdin == "pty" and stdout == "pty"
         for case in cases:
             with self.subTest(case.name, stdin=stdin, stdout=stdout):
-                run = run_kokbul(stdin=stdin, stdout=stdout, input=case.input,
-                                 env=self.environment)
+                run = run_kokbul(stdin=stdin, stdout=stdout, input=case.input, env=self.environment)
                 self.assertEqual(run.stdout, case.expect(Screen(shared, shell_line_end())))
                 self.assertEqual(run.stderr, case.stderr)
                 self.assertEqual(run.status, case.status)

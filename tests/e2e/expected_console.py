@@ -27,10 +27,10 @@ LINEAR_RESULT = b"x degeri="
 REFUSAL = b"Bu program 3.dereceden daha buyuk denklemleri cozemez!"
 PAUSE_MESSAGE = b"Programi sonlandirmak icin enter a basiniz."
 STOP_MESSAGE = b"Stop - Program terminated."
-QUADRATIC_PROMPT = (b"Ax^2+Bx+C=0 seklindeki denklemdeki A,B ve C degerlerini"
-                    b" sirasiyle giriniz:")
-CUBIC_PROMPT = (b"Ax^3+Bx^2+Cx+D=0 seklindeki denklemdeki A,B,C ve D degerlerini"
-                b" sirasiyle giriniz:")
+QUADRATIC_PROMPT = b"Ax^2+Bx+C=0 seklindeki denklemdeki A,B ve C degerlerini" b" sirasiyle giriniz:"
+CUBIC_PROMPT = (
+    b"Ax^3+Bx^2+Cx+D=0 seklindeki denklemdeki A,B,C ve D degerlerini" b" sirasiyle giriniz:"
+)
 NO_REAL_ROOT = b"reel kok yoktur!"
 ROOTS_HEADING = b"denklemin kokleri:"
 SINGLE_ROOT = b"Denklemin koku="
@@ -43,10 +43,10 @@ MESSAGES = {
     6100: b"integer too large: expected a whole number from -2147483648 to 2147483647",
     6101: b"not a valid integer: expected digits with an optional sign",
     6102: b"real number beyond the double-precision range: "
-          b"expected a magnitude up to 3.4028234E38",
+    b"expected a magnitude up to 3.4028234E38",
     6103: b"not a valid real number: expected digits with an optional point and exponent",
     6104: b"real number beyond the single-precision range: "
-          b"expected a magnitude up to 3.4028234E38",
+    b"expected a magnitude up to 3.4028234E38",
     6302: b"second radix mark # in an integer: expected radix#digits",
     6303: b"radix out of range: expected a radix from 2 to 36 before #",
     6407: b"typed line too long: a line holds at most 132 bytes with its line end",
@@ -58,8 +58,6 @@ MESSAGES = {
     6503: b"second repeat count in one value: expected one count before *",
     6504: b"quoted or parenthesized value: expected a plain number",
 }
-
-
 
 
 def command_not_run(limit_or_reason):
@@ -78,14 +76,26 @@ def real(text):
 
 def console_report(number, kind):
     """The report of a failing console statement, kind b"READ" or b"WRITE"."""
-    return (CRLF + b"run-time error F%d: %s(CON)" % (number, kind) + CRLF
-            + b"- " + MESSAGES[number] + CRLF)
+    return (
+        CRLF
+        + b"run-time error F%d: %s(CON)" % (number, kind)
+        + CRLF
+        + b"- "
+        + MESSAGES[number]
+        + CRLF
+    )
 
 
 def math_report(number):
     words = {6101: b"invalid", 6103: b"divide by zero", 6104: b"overflow"}
-    return (CRLF + b"run-time error M%d: MATH" % number + CRLF
-            + b"- floating-point error: " + words[number] + CRLF)
+    return (
+        CRLF
+        + b"run-time error M%d: MATH" % number
+        + CRLF
+        + b"- floating-point error: "
+        + words[number]
+        + CRLF
+    )
 
 
 class ShellEcho(bytes):

@@ -85,6 +85,7 @@ class Completed:
 @dataclasses.dataclass(frozen=True)
 class Pause:
     """In the input: the writer waits this long before going on."""
+
     seconds: float
 
 
@@ -92,6 +93,7 @@ class Pause:
 class AfterOutput:
     """In the input: the writer waits until the program has written `text`
     (after the text of the previous `AfterOutput`) before going on."""
+
     text: bytes
 
 
@@ -161,12 +163,26 @@ def has_sealed_files():
     return hasattr(os, "memfd_create") and hasattr(fcntl, "F_SEAL_GROW")
 
 
-def run_kokbul(*, stdin="pipe", stdout="pipe", stderr="pipe", input=b"",
-               timeout=DEFAULT_TIMEOUT, env=None, ignored_signals=(),
-               blocked_signals=(), output_room=0, arguments=(), nonblocking=(),
-               output_backlog=False, file_size_limit=None,
-               terminal_maps_return_to_line_feed=True, canonical_terminal=True, cwd=None,
-               command=None):
+def run_kokbul(
+    *,
+    stdin="pipe",
+    stdout="pipe",
+    stderr="pipe",
+    input=b"",
+    timeout=DEFAULT_TIMEOUT,
+    env=None,
+    ignored_signals=(),
+    blocked_signals=(),
+    output_room=0,
+    arguments=(),
+    nonblocking=(),
+    output_backlog=False,
+    file_size_limit=None,
+    terminal_maps_return_to_line_feed=True,
+    canonical_terminal=True,
+    cwd=None,
+    command=None,
+):
     """Runs kokbul once and returns what it wrote and how it ended.
 
     `input` is bytes, or an iterable of byte chunks for large inputs through
@@ -197,11 +213,26 @@ def run_kokbul(*, stdin="pipe", stdout="pipe", stderr="pipe", input=b"",
     if output_backlog and (stdout != "pipe" or 1 not in nonblocking):
         raise ValueError("an output backlog needs a non-blocking output pipe")
     with tempfile.TemporaryDirectory(prefix="kokbul-e2e-") as scratch:
-        return _Run(scratch, stdin, stdout, stderr, input, timeout, env,
-                    ignored_signals, blocked_signals, output_room, arguments,
-                    nonblocking, output_backlog, file_size_limit,
-                    terminal_maps_return_to_line_feed, canonical_terminal, cwd,
-                    command or _command_prefix).complete()
+        return _Run(
+            scratch,
+            stdin,
+            stdout,
+            stderr,
+            input,
+            timeout,
+            env,
+            ignored_signals,
+            blocked_signals,
+            output_room,
+            arguments,
+            nonblocking,
+            output_backlog,
+            file_size_limit,
+            terminal_maps_return_to_line_feed,
+            canonical_terminal,
+            cwd,
+            command or _command_prefix,
+        ).complete()
 
 
 def _set_nonblocking(descriptor):
@@ -240,10 +271,27 @@ def _make_exact_terminal(maps_return_to_line_feed, canonical):
 
 
 class _Run:
-    def __init__(self, scratch, stdin, stdout, stderr, input, timeout, env,
-                 ignored_signals, blocked_signals, output_room, arguments,
-                 nonblocking, output_backlog, file_size_limit,
-                 terminal_maps_return_to_line_feed, canonical_terminal, cwd, command):
+    def __init__(
+        self,
+        scratch,
+        stdin,
+        stdout,
+        stderr,
+        input,
+        timeout,
+        env,
+        ignored_signals,
+        blocked_signals,
+        output_room,
+        arguments,
+        nonblocking,
+        output_backlog,
+        file_size_limit,
+        terminal_maps_return_to_line_feed,
+        canonical_terminal,
+        cwd,
+        command,
+    ):
         self.deadline = time.monotonic() + timeout
         self.timeout = timeout
         self.child_side = {}  # target descriptor -> our descriptor (None: closed)
@@ -266,20 +314,19 @@ class _Run:
         self.slow_reader_resumes = 0.0
 
         if "pty" in (stdin, stdout):
-            self.master, self.slave = _make_exact_terminal(terminal_maps_return_to_line_feed,
-                                                           canonical_terminal)
+            self.master, self.slave = _make_exact_terminal(
+                terminal_maps_return_to_line_feed, canonical_terminal
+            )
             self.terminal_settings = termios.tcgetattr(self.slave)
             # Read even when only input is a terminal, so nothing can block.
-            self.open_readers[self.master] = (self.stdout_data if stdout == "pty"
-                                              else bytearray())
+            self.open_readers[self.master] = self.stdout_data if stdout == "pty" else bytearray()
         self._wire_input(stdin, input, scratch)
         self._wire_output(stdout, scratch, output_room)
         self._wire_error(stderr)
         self._share_nonblocking(nonblocking)
         if output_backlog:
             self._fill_output_pipe()
-        self._spawn(env, ignored_signals, blocked_signals, arguments, file_size_limit, cwd,
-                    command)
+        self._spawn(env, ignored_signals, blocked_signals, arguments, file_size_limit, cwd, command)
 
     # --- wiring -----------------------------------------------------------
 
@@ -325,7 +372,7 @@ class _Run:
                 return
             typed = b"".join(chunks)
             while typed:
-                typed = typed[os.write(self.master, typed):]
+                typed = typed[os.write(self.master, typed) :]
         elif kind == "devnull":
             self._give(0, os.open(os.devnull, os.O_RDONLY | os.O_CLOEXEC))
         elif kind in ("devzero", "devfull"):
@@ -345,8 +392,9 @@ class _Run:
     def _wire_output(self, kind, scratch, room):
         if kind == "file":
             self.stdout_file = os.path.join(scratch, "stdout")
-            self._give(1, os.open(self.stdout_file,
-                                  os.O_WRONLY | os.O_CREAT | os.O_TRUNC | os.O_CLOEXEC))
+            self._give(
+                1, os.open(self.stdout_file, os.O_WRONLY | os.O_CREAT | os.O_TRUNC | os.O_CLOEXEC)
+            )
         elif kind == "pipe":
             reading, writing = os.pipe()
             self._give(1, writing)
@@ -402,12 +450,14 @@ class _Run:
                 os.write(writing, b"." * SMALLEST_PIPE_BYTES)
             except BlockingIOError:
                 break
-        self.slow_reader = next(descriptor for descriptor, data in self.open_readers.items()
-                                if data is self.stdout_data)
+        self.slow_reader = next(
+            descriptor for descriptor, data in self.open_readers.items() if data is self.stdout_data
+        )
         self.slow_reader_resumes = time.monotonic() + SLOW_READER_START_SECONDS
 
-    def _spawn(self, env, ignored_signals, blocked_signals, arguments, file_size_limit, cwd,
-               command):
+    def _spawn(
+        self, env, ignored_signals, blocked_signals, arguments, file_size_limit, cwd, command
+    ):
         actions = []
         for target in (0, 1, 2):
             source = self.child_side[target]
@@ -430,9 +480,14 @@ class _Run:
             resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, own_limit[1]))
         try:
             self.pid = self.session = os.posix_spawn(
-                command[0], command, os.environ if env is None else env,
-                file_actions=actions, setsid=True,
-                setsigdef=catchable, setsigmask=set(blocked_signals))
+                command[0],
+                command,
+                os.environ if env is None else env,
+                file_actions=actions,
+                setsid=True,
+                setsigdef=catchable,
+                setsigmask=set(blocked_signals),
+            )
         finally:
             resource.setrlimit(resource.RLIMIT_FSIZE, own_limit)
         for descriptor in self.to_close_after_spawn:
@@ -446,11 +501,14 @@ class _Run:
         try:
             status = self._pump_until_exit()
             queued = self._queued_terminal_bytes()
-            settings_kept = (self.slave is None
-                             or termios.tcgetattr(self.slave) == self.terminal_settings)
+            settings_kept = (
+                self.slave is None or termios.tcgetattr(self.slave) == self.terminal_settings
+            )
             unread = self._unread_terminal_input()
-            nonblocking_after = {target: _is_nonblocking(duplicate)
-                                 for target, duplicate in self.shared_open_files.items()}
+            nonblocking_after = {
+                target: _is_nonblocking(duplicate)
+                for target, duplicate in self.shared_open_files.items()
+            }
             self._close_shared_open_files()  # an output pipe's writer among them
             self._drain_readers()
             stdout = self._output_written()
@@ -459,9 +517,16 @@ class _Run:
             raise
         finally:
             self._close_all()
-        return Completed(os.waitstatus_to_exitcode(status), stdout,
-                         bytes(self.stderr_data), unread, queued, self.peak_kib,
-                         nonblocking_after, settings_kept)
+        return Completed(
+            os.waitstatus_to_exitcode(status),
+            stdout,
+            bytes(self.stderr_data),
+            unread,
+            queued,
+            self.peak_kib,
+            nonblocking_after,
+            settings_kept,
+        )
 
     def _output_written(self):
         if self.stdout_file is not None:
@@ -473,9 +538,10 @@ class _Run:
 
     def _check_deadline(self, what):
         if time.monotonic() > self.deadline:
-            raise RunTimedOut("kokbul did not %s within %.0f s; stdout so far %r, stderr %r"
-                              % (what, self.timeout, bytes(self.stdout_data),
-                                 bytes(self.stderr_data)))
+            raise RunTimedOut(
+                "kokbul did not %s within %.0f s; stdout so far %r, stderr %r"
+                % (what, self.timeout, bytes(self.stdout_data), bytes(self.stderr_data))
+            )
 
     def _pump_until_exit(self):
         while True:
@@ -486,11 +552,16 @@ class _Run:
                 self._close_input_writer()
                 return status
             self._check_deadline("end")
-            writers = ([self.input_writer]
-                       if self.input_writer is not None and not self._input_held() else [])
-            readers = [descriptor for descriptor in self.open_readers
-                       if descriptor != self.slow_reader
-                       or time.monotonic() >= self.slow_reader_resumes]
+            writers = (
+                [self.input_writer]
+                if self.input_writer is not None and not self._input_held()
+                else []
+            )
+            readers = [
+                descriptor
+                for descriptor in self.open_readers
+                if descriptor != self.slow_reader or time.monotonic() >= self.slow_reader_resumes
+            ]
             readable, writable, _ = select.select(readers, writers, [], POLL_SECONDS)
             for descriptor in readable:
                 self._read_from(descriptor)

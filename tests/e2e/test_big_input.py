@@ -23,8 +23,9 @@ def chunked(byte, count, last_line):
     """`count` copies of `byte` in chunks, then `last_line`, for a pipe writer;
     the input is never held whole in this process."""
     chunk = byte * MIB
-    return itertools.chain(itertools.repeat(chunk, count // MIB), [byte * (count % MIB)],
-                           [last_line])
+    return itertools.chain(
+        itertools.repeat(chunk, count // MIB), [byte * (count % MIB)], [last_line]
+    )
 
 
 def run_to_pause(data, timeout=kokbul_run.DEFAULT_TIMEOUT):
@@ -46,8 +47,9 @@ class BigInput(unittest.TestCase):
         self.assertLessEqual(peak_kib, self.tiny_input_peak_kib + MEMORY_SLACK_KIB)
 
     def test_a_gibibyte_of_blanks_before_the_degree(self):
-        run, peak_kib = run_to_pause(chunked(b" ", GIB, b"-1\n" + REPORT_PEAK_MEMORY),
-                                     timeout=BIG_TIMEOUT)
+        run, peak_kib = run_to_pause(
+            chunked(b" ", GIB, b"-1\n" + REPORT_PEAK_MEMORY), timeout=BIG_TIMEOUT
+        )
         self.assertIsNotNone(peak_kib, run)
         report = PEAK_MEMORY_LINE.search(run.stdout).group(0)
         expected = Screen(shared=False).opening().read().pause(report).end()
@@ -57,19 +59,27 @@ class BigInput(unittest.TestCase):
     def test_ten_megabyte_values(self):
         ten_megabytes = 10_000_000
         cases = [
-            ("for the degree: no integer", chunked(b"1", ten_megabytes, b"\n"),
-             lambda s: s.opening().end(), console_report(6101, b"READ")),
-            ("for a coefficient: no real", itertools.chain(
-                [b"1\n"], chunked(b"1", ten_megabytes, b" -4\n")),
-             lambda s: s.opening().read().record(LINEAR_PROMPT).end(),
-             console_report(6103, b"READ")),
+            (
+                "for the degree: no integer",
+                chunked(b"1", ten_megabytes, b"\n"),
+                lambda s: s.opening().end(),
+                console_report(6101, b"READ"),
+            ),
+            (
+                "for a coefficient: no real",
+                itertools.chain([b"1\n"], chunked(b"1", ten_megabytes, b" -4\n")),
+                lambda s: s.opening().read().record(LINEAR_PROMPT).end(),
+                console_report(6103, b"READ"),
+            ),
         ]
         for name, data, expect, report in cases:
             with self.subTest(name):
-                run = kokbul_run.run_kokbul(stdin="pipe", stdout="pipe", input=data,
-                                            timeout=BIG_TIMEOUT)
-                self.assertEqual((run.stdout, run.stderr, run.status),
-                                 (expect(Screen(shared=False)), report, 1))
+                run = kokbul_run.run_kokbul(
+                    stdin="pipe", stdout="pipe", input=data, timeout=BIG_TIMEOUT
+                )
+                self.assertEqual(
+                    (run.stdout, run.stderr, run.status), (expect(Screen(shared=False)), report, 1)
+                )
                 self.assert_memory_as_for_a_tiny_input(run.sampled_peak_kib)
 
 

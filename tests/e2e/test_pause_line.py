@@ -20,16 +20,23 @@ class TypedLineWithCarriageReturns(CaseTest):
     # (name, the typed pause line, what its command writes, standard error)
     CASES = [
         # What follows the return would be lost: the command is not run.
-        ("a return, then more than one read holds", b"zz\r" + b"x" * 150 + b"\n", b"",
-         command_not_run(b"carriage return")),
-        ("a return and a few characters", b"zz\r" + b"x" * 10 + b"\n", b"",
-         command_not_run(b"carriage return")),
+        (
+            "a return, then more than one read holds",
+            b"zz\r" + b"x" * 150 + b"\n",
+            b"",
+            command_not_run(b"carriage return"),
+        ),
+        (
+            "a return and a few characters",
+            b"zz\r" + b"x" * 10 + b"\n",
+            b"",
+            command_not_run(b"carriage return"),
+        ),
         ("a return right before the line feed", b"zz\r\n", ZZ_RAN, b""),
         ("a return and blanks before the line feed", b"zz\r \t\n", ZZ_RAN, b""),
         # The read of 128 bytes ends with the return; 127 characters are
         # more than the 126 kept.
-        ("a return as the 128th byte", b"echo " + b"x" * 122 + b"\r\n", b"",
-         command_not_run(126)),
+        ("a return as the 128th byte", b"echo " + b"x" * 122 + b"\r\n", b"", command_not_run(126)),
         # Sent with the end-of-file key: the read ends without a line feed,
         # but the line is whole, and the next one belongs to the next reader.
         ("a line sent with the end-of-file key", b"zz\x04", ZZ_RAN, b""),
@@ -38,9 +45,13 @@ class TypedLineWithCarriageReturns(CaseTest):
     def test_nothing_of_the_line_is_left_for_the_next_reader(self):
         for name, typed, shown, notice in self.CASES:
             with self.subTest(name):
-                run = kokbul_run.run_kokbul(stdin="pty", stdout="pty",
-                                            input=b"-1\n" + typed + AFTER, env=self.environment,
-                                            terminal_maps_return_to_line_feed=False)
+                run = kokbul_run.run_kokbul(
+                    stdin="pty",
+                    stdout="pty",
+                    input=b"-1\n" + typed + AFTER,
+                    env=self.environment,
+                    terminal_maps_return_to_line_feed=False,
+                )
                 expected = negative_degree_pause(shown)(Screen(shared=True))
                 self.assertEqual((run.stdout, run.stderr, run.status), (expected, notice, 0))
                 self.assertEqual(run.unread_terminal_input, AFTER)
@@ -54,8 +65,7 @@ class ZeroByteEndsTheCommand(CaseTest):
         # The shell would get only the part before it: nothing is run.
         ("text after it", b"echo hi\0 there\n", b"", command_not_run(b"NUL byte")),
         ("one character before it and one after", b"z\0z\n", b"", command_not_run(b"NUL byte")),
-        ("trailing blanks before it, text after", b"z \t\0zz\n", b"",
-         command_not_run(b"NUL byte")),
+        ("trailing blanks before it, text after", b"z \t\0zz\n", b"", command_not_run(b"NUL byte")),
     ]
 
     def test_cases(self):
@@ -63,9 +73,12 @@ class ZeroByteEndsTheCommand(CaseTest):
             shared = stdin == "pty"
             for name, line, shown, notice in self.CASES:
                 with self.subTest(name, stdin=stdin):
-                    run = kokbul_run.run_kokbul(stdin=stdin, stdout=stdout,
-                                                input=b"-1\n" + line + AFTER,
-                                                env=self.environment)
+                    run = kokbul_run.run_kokbul(
+                        stdin=stdin,
+                        stdout=stdout,
+                        input=b"-1\n" + line + AFTER,
+                        env=self.environment,
+                    )
                     expected = negative_degree_pause(shown)(Screen(shared))
                     self.assertEqual((run.stdout, run.stderr, run.status), (expected, notice, 0))
                     if shared:
@@ -78,14 +91,12 @@ class LineEndedWithTheEndOfFileKey(CaseTest):
     typed next is left for its reader."""
 
     def run_typed(self, typed):
-        return kokbul_run.run_kokbul(stdin="pty", stdout="pty", input=typed,
-                                     env=self.environment)
+        return kokbul_run.run_kokbul(stdin="pty", stdout="pty", input=typed, env=self.environment)
 
     def test_a_long_pause_line(self):
         run = self.run_typed(b"-1\necho " + b"x" * 195 + b"\x04" + AFTER)
         expected = negative_degree_pause()(Screen(shared=True))
-        self.assertEqual((run.stdout, run.stderr, run.status),
-                         (expected, command_not_run(126), 0))
+        self.assertEqual((run.stdout, run.stderr, run.status), (expected, command_not_run(126), 0))
         self.assertEqual(run.unread_terminal_input, AFTER)
 
     def test_a_line_too_long_for_a_record(self):
@@ -99,9 +110,9 @@ class LineEndedWithTheEndOfFileKey(CaseTest):
         if kokbul_run.runs_under_node():
             self.skipTest("node cannot see the terminal's queue")
         for name, typed, notice, status in (
-                ("the pause's 128 bytes", b"-1\necho " + b"x" * 123 + b"\x04",
-                 command_not_run(126), 0),
-                ("a record's 132 bytes", b" " * 131 + b"1\x04", console_report(6407, b"READ"), 1)):
+            ("the pause's 128 bytes", b"-1\necho " + b"x" * 123 + b"\x04", command_not_run(126), 0),
+            ("a record's 132 bytes", b" " * 131 + b"1\x04", console_report(6407, b"READ"), 1),
+        ):
             with self.subTest(name):
                 run = self.run_typed(typed)
                 self.assertEqual((run.stderr, run.status), (notice, status))
@@ -113,14 +124,21 @@ class RedirectedLineCutByAFailingRead(CaseTest):
 
     def test_nothing_is_run(self):
         run = kokbul_run.run_kokbul(
-            stdin="reset_socket", stdout="pipe", env=self.environment,
-            input=[b"-1\n", AfterOutput(PAUSE_MESSAGE), b"zz and more", Pause(0.2)])
+            stdin="reset_socket",
+            stdout="pipe",
+            env=self.environment,
+            input=[b"-1\n", AfterOutput(PAUSE_MESSAGE), b"zz and more", Pause(0.2)],
+        )
         expected = negative_degree_pause()(Screen(shared=False))
         self.assertEqual((run.stdout, run.stderr, run.status), (expected, b"", 0))
 
     def test_a_whole_line_before_the_reset_runs(self):
-        run = kokbul_run.run_kokbul(stdin="reset_socket", stdout="pipe", env=self.environment,
-                                    input=[b"-1\nzz\n", Pause(0.2)])
+        run = kokbul_run.run_kokbul(
+            stdin="reset_socket",
+            stdout="pipe",
+            env=self.environment,
+            input=[b"-1\nzz\n", Pause(0.2)],
+        )
         expected = negative_degree_pause(ZZ_RAN)(Screen(shared=False))
         self.assertEqual((run.stdout, run.stderr, run.status), (expected, b"", 0))
 

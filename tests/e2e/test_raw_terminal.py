@@ -10,8 +10,14 @@ import tempfile
 
 from case_runner import CaseTest
 from dialogue_cases import ZZ_RAN, linear_run, negative_degree_pause
-from expected_console import (EXIT_HINT, LINEAR_PROMPT, PAUSE_MESSAGE, Screen, command_not_run,
-                              console_report)
+from expected_console import (
+    EXIT_HINT,
+    LINEAR_PROMPT,
+    PAUSE_MESSAGE,
+    Screen,
+    command_not_run,
+    console_report,
+)
 from kokbul_run import AfterOutput, Pause
 import kokbul_run
 
@@ -33,34 +39,72 @@ class LinesInPieces(CaseTest):
     def setUp(self):
         if kokbul_run.runs_under_node():
             self.skipTest("node cannot see the terminal's mode")
+
     # (name, what is typed, the screen, standard error, status)
     CASES = [
-        ("a run typed a key at a time",
-         [AfterOutput(EXIT_HINT)] + key_by_key(b"1\n") + [AfterOutput(LINEAR_PROMPT)]
-         + key_by_key(b"2 -4\n") + [AfterOutput(PAUSE_MESSAGE)] + key_by_key(b"zz")
-         + [b"\n" + AFTER],
-         linear_run(b"2.000000", ZZ_RAN), b"", 0),
-        ("a run typed ahead in one piece", [b"1\n2 -4\nzz\n" + AFTER],
-         linear_run(b"2.000000", ZZ_RAN), b"", 0),
-        ("the pause's line in two pieces",
-         [b"-1\n", AfterOutput(PAUSE_MESSAGE), b"z", GAP, b"z\n" + AFTER],
-         negative_degree_pause(ZZ_RAN), b"", 0),
-        ("a pause line too long to run, in two pieces",
-         [b"-1\n", AfterOutput(PAUSE_MESSAGE), b"echo " + b"x" * 100, GAP,
-          b"x" * 100 + b"\n" + AFTER],
-         negative_degree_pause(), command_not_run(126), 0),
-        ("a line too long for a record, in two bursts",
-         [AfterOutput(EXIT_HINT), b" " * 100, GAP, b" " * 100 + b"1\n" + AFTER],
-         lambda s: s.opening().begin_input().end(), console_report(6407, b"READ"), 1),
+        (
+            "a run typed a key at a time",
+            [AfterOutput(EXIT_HINT)]
+            + key_by_key(b"1\n")
+            + [AfterOutput(LINEAR_PROMPT)]
+            + key_by_key(b"2 -4\n")
+            + [AfterOutput(PAUSE_MESSAGE)]
+            + key_by_key(b"zz")
+            + [b"\n" + AFTER],
+            linear_run(b"2.000000", ZZ_RAN),
+            b"",
+            0,
+        ),
+        (
+            "a run typed ahead in one piece",
+            [b"1\n2 -4\nzz\n" + AFTER],
+            linear_run(b"2.000000", ZZ_RAN),
+            b"",
+            0,
+        ),
+        (
+            "the pause's line in two pieces",
+            [b"-1\n", AfterOutput(PAUSE_MESSAGE), b"z", GAP, b"z\n" + AFTER],
+            negative_degree_pause(ZZ_RAN),
+            b"",
+            0,
+        ),
+        (
+            "a pause line too long to run, in two pieces",
+            [
+                b"-1\n",
+                AfterOutput(PAUSE_MESSAGE),
+                b"echo " + b"x" * 100,
+                GAP,
+                b"x" * 100 + b"\n" + AFTER,
+            ],
+            negative_degree_pause(),
+            command_not_run(126),
+            0,
+        ),
+        (
+            "a line too long for a record, in two bursts",
+            [AfterOutput(EXIT_HINT), b" " * 100, GAP, b" " * 100 + b"1\n" + AFTER],
+            lambda s: s.opening().begin_input().end(),
+            console_report(6407, b"READ"),
+            1,
+        ),
     ]
 
     def test_lines_are_read_whole_and_nothing_is_left_of_them(self):
         for name, typed, expect, stderr, status in self.CASES:
             with self.subTest(name):
-                run = kokbul_run.run_kokbul(stdin="pty", stdout="pty", input=typed,
-                                            env=self.environment, canonical_terminal=False)
-                self.assertEqual((run.stdout, run.stderr, run.status),
-                                 (expect(Screen(shared=True)), stderr, status))
+                run = kokbul_run.run_kokbul(
+                    stdin="pty",
+                    stdout="pty",
+                    input=typed,
+                    env=self.environment,
+                    canonical_terminal=False,
+                )
+                self.assertEqual(
+                    (run.stdout, run.stderr, run.status),
+                    (expect(Screen(shared=True)), stderr, status),
+                )
                 self.assertEqual(run.unread_terminal_input, AFTER)
                 self.assertTrue(run.terminal_settings_kept)
 
@@ -68,12 +112,18 @@ class LinesInPieces(CaseTest):
         with tempfile.TemporaryDirectory(prefix="kokbul-folders-") as directory:
             os.makedirs(os.path.join(directory, "DIR", "old-copy"))
             run = kokbul_run.run_kokbul(
-                stdin="pty", stdout="pty", cwd=directory, canonical_terminal=False,
-                input=[b"-1\n", AfterOutput(PAUSE_MESSAGE), b"rm -r DIR", GAP, b"/old-copy\n"])
+                stdin="pty",
+                stdout="pty",
+                cwd=directory,
+                canonical_terminal=False,
+                input=[b"-1\n", AfterOutput(PAUSE_MESSAGE), b"rm -r DIR", GAP, b"/old-copy\n"],
+            )
             self.assertTrue(os.path.isdir(os.path.join(directory, "DIR")))
             self.assertFalse(os.path.exists(os.path.join(directory, "DIR", "old-copy")))
-        self.assertEqual((run.stdout, run.stderr, run.status),
-                         (negative_degree_pause()(Screen(shared=True)), b"", 0))
+        self.assertEqual(
+            (run.stdout, run.stderr, run.status),
+            (negative_degree_pause()(Screen(shared=True)), b"", 0),
+        )
         self.assertEqual(run.unread_terminal_input, b"")
 
 

@@ -4,8 +4,16 @@ import os
 
 from case_runner import CaseTest
 from dialogue_cases import COMMON_CASES, REDIRECTED_INPUT_CASES
-from expected_console import (BANNER, CRLF, DEGREE_PROMPT, EXIT_HINT, LINEAR_PROMPT,
-                              PAUSE_MESSAGE, STOP_MESSAGE, Screen)
+from expected_console import (
+    BANNER,
+    CRLF,
+    DEGREE_PROMPT,
+    EXIT_HINT,
+    LINEAR_PROMPT,
+    PAUSE_MESSAGE,
+    STOP_MESSAGE,
+    Screen,
+)
 import kokbul_run
 
 MODES = [("file", "file"), ("pipe", "pipe"), ("file", "pipe"), ("pipe", "file")]
@@ -14,8 +22,14 @@ MODES = [("file", "file"), ("pipe", "pipe"), ("file", "pipe"), ("pipe", "file")]
 class RedirectedRuns(CaseTest):
     def test_every_record_is_followed_by_its_line_end(self):
         run = kokbul_run.run_kokbul(stdin="file", stdout="file", input=b"1\n2 -4\n\n")
-        records = BANNER + (b"", DEGREE_PROMPT, EXIT_HINT, LINEAR_PROMPT,
-                            b"x degeri=       2.000000", b"")
+        records = BANNER + (
+            b"",
+            DEGREE_PROMPT,
+            EXIT_HINT,
+            LINEAR_PROMPT,
+            b"x degeri=       2.000000",
+            b"",
+        )
         # The pause writes the blank record's line end, its message, and the
         # ending writes that still-owed line end once more.
         expected = b"".join(text + CRLF for text in records) + PAUSE_MESSAGE + CRLF + CRLF
@@ -35,8 +49,9 @@ class RedirectedRuns(CaseTest):
         else:
             command = b"echo $KOKBUL_MARK; pwd -P"
             shown = b"inherited\n" + os.fsencode(directory) + b"\n"
-        run = kokbul_run.run_kokbul(stdin="pipe", stdout="pipe", env=environment,
-                                    input=b"-1\n" + command + b"\n")
+        run = kokbul_run.run_kokbul(
+            stdin="pipe", stdout="pipe", env=environment, input=b"-1\n" + command + b"\n"
+        )
         expected = Screen(shared=False).opening().read().pause(shown).end()
         self.assertEqual((run.stdout, run.stderr, run.status), (expected, b"", 0))
 

@@ -25,8 +25,7 @@ class LoneCarriageReturn(CaseTest):
     CASES = [
         ("text after the carriage return", b"zz\rmore\n", b"", CARRIAGE_RETURN_NOTICE),
         ("text after it, then the end of the input", b"zz\rmore", b"", CARRIAGE_RETURN_NOTICE),
-        ("lines ended by carriage returns alone", b"zz\recho next\r", b"",
-         CARRIAGE_RETURN_NOTICE),
+        ("lines ended by carriage returns alone", b"zz\recho next\r", b"", CARRIAGE_RETURN_NOTICE),
         ("two carriage returns, then text", b"zz\r\rmore\n", b"", CARRIAGE_RETURN_NOTICE),
         ("CR LF ends the line", b"zz\r\nmore\n", ZZ_RAN, b""),
         ("blanks and tabs after the carriage return", b"zz\r \t\n", ZZ_RAN, b""),
@@ -37,8 +36,9 @@ class LoneCarriageReturn(CaseTest):
         for stdin in ("pipe", "file"):
             for name, line, shown, notice in self.CASES:
                 with self.subTest(name, stdin=stdin):
-                    run = kokbul_run.run_kokbul(stdin=stdin, stdout="pipe",
-                                                input=b"-1\n" + line, env=self.environment)
+                    run = kokbul_run.run_kokbul(
+                        stdin=stdin, stdout="pipe", input=b"-1\n" + line, env=self.environment
+                    )
                     expected = negative_degree_pause(shown)(Screen(shared=False))
                     self.assertEqual((run.stdout, run.stderr, run.status), (expected, notice, 0))
 
@@ -49,12 +49,14 @@ class LoneCarriageReturn(CaseTest):
             line = b"rm -r DIR\r/old-copy\n"
         with tempfile.TemporaryDirectory(prefix="kokbul-folders-") as directory:
             os.makedirs(os.path.join(directory, "DIR", "old-copy"))
-            run = kokbul_run.run_kokbul(stdin="pipe", stdout="pipe", input=b"-1\n" + line,
-                                        cwd=directory)
+            run = kokbul_run.run_kokbul(
+                stdin="pipe", stdout="pipe", input=b"-1\n" + line, cwd=directory
+            )
             self.assertTrue(os.path.isdir(os.path.join(directory, "DIR", "old-copy")))
         expected = negative_degree_pause()(Screen(shared=False))
-        self.assertEqual((run.stdout, run.stderr, run.status),
-                         (expected, CARRIAGE_RETURN_NOTICE, 0))
+        self.assertEqual(
+            (run.stdout, run.stderr, run.status), (expected, CARRIAGE_RETURN_NOTICE, 0)
+        )
 
 
 class FailedReads(CaseTest):
@@ -62,25 +64,42 @@ class FailedReads(CaseTest):
     pause it is an empty line, with no report and the status unchanged."""
 
     def run_reset(self, sent):
-        return kokbul_run.run_kokbul(stdin="reset_socket", stdout="pipe", env=self.environment,
-                                     input=sent + [BEFORE_THE_RESET])
+        return kokbul_run.run_kokbul(
+            stdin="reset_socket",
+            stdout="pipe",
+            env=self.environment,
+            input=sent + [BEFORE_THE_RESET],
+        )
 
     def test_the_pause_takes_a_failed_read_for_an_empty_line(self):
         for name, sent, expect in (
-                ("after a negative degree", [b"-1\n"], negative_degree_pause()),
-                ("after a solved run", [b"1\n2 -4\n"], linear_run(b"2.000000")),
-                ("after part of its line", [b"-1\n", AfterOutput(PAUSE_MESSAGE), b"zz"],
-                 negative_degree_pause())):
+            ("after a negative degree", [b"-1\n"], negative_degree_pause()),
+            ("after a solved run", [b"1\n2 -4\n"], linear_run(b"2.000000")),
+            (
+                "after part of its line",
+                [b"-1\n", AfterOutput(PAUSE_MESSAGE), b"zz"],
+                negative_degree_pause(),
+            ),
+        ):
             with self.subTest(name):
                 run = self.run_reset(sent)
-                self.assertEqual((run.stdout, run.stderr, run.status),
-                                 (expect(Screen(shared=False)), b"", 0))
+                self.assertEqual(
+                    (run.stdout, run.stderr, run.status), (expect(Screen(shared=False)), b"", 0)
+                )
 
     def test_the_last_value_of_a_record_before_a_failed_read(self):
         # The whole input in one piece: the degree, blanks, the coefficients
         # with no line end; a full record of 132 bytes leaves its line open.
-        expected = (Screen(shared=False).opening().read().record(QUADRATIC_PROMPT).read()
-                    .records(*quadratic_roots(b"2.000000", b"1.000000")).closing().end())
+        expected = (
+            Screen(shared=False)
+            .opening()
+            .read()
+            .record(QUADRATIC_PROMPT)
+            .read()
+            .records(*quadratic_roots(b"2.000000", b"1.000000"))
+            .closing()
+            .end()
+        )
         for length in (131, 132, 133):
             with self.subTest(bytes=length):
                 sent = b"2\n" + b"1 -3 2".rjust(length - 2)

@@ -27,13 +27,22 @@ class ReaderAfterTheProgram(CaseTest):
     CASES = [
         ("after the pause", b"-1\n\n", negative_degree_pause(), b"", 0),
         ("after the stop", b"0\n", lambda s: s.opening().read().stop().end(), b"", 0),
-        ("after a report", b"2.5\n", lambda s: s.opening().read().end(),
-         console_report(6101, b"READ"), 1),
+        (
+            "after a report",
+            b"2.5\n",
+            lambda s: s.opening().read().end(),
+            console_report(6101, b"READ"),
+            1,
+        ),
         # The command finds its line where the pause's line ended, and what
         # it leaves is not given back twice.
-        ("after a pause command that reads a line",
-         b"-1\nread line; echo \"got $line\"\nfor the command\n",
-         negative_degree_pause(b"got for the command\n"), b"", 0),
+        (
+            "after a pause command that reads a line",
+            b'-1\nread line; echo "got $line"\nfor the command\n',
+            negative_degree_pause(b"got for the command\n"),
+            b"",
+            0,
+        ),
     ]
 
     def test_the_rest_of_the_file_is_left(self):
@@ -41,18 +50,24 @@ class ReaderAfterTheProgram(CaseTest):
             if b"read line" in used and kokbul_run.runs_windows_build():
                 continue  # the command is for a POSIX shell
             with self.subTest(name):
-                run = kokbul_run.run_kokbul(stdin="file", input=used + REST, env=self.environment,
-                                            command=through_shell('"$@"; status=$?; cat; '
-                                                                  'exit $status'))
-                self.assertEqual((run.stdout, run.stderr, run.status),
-                                 (expect(Screen(shared=False)) + REST, stderr, status))
+                run = kokbul_run.run_kokbul(
+                    stdin="file",
+                    input=used + REST,
+                    env=self.environment,
+                    command=through_shell('"$@"; status=$?; cat; ' "exit $status"),
+                )
+                self.assertEqual(
+                    (run.stdout, run.stderr, run.status),
+                    (expect(Screen(shared=False)) + REST, stderr, status),
+                )
 
     def test_a_loop_that_reads_a_list_runs_once_for_each_entry(self):
         run = kokbul_run.run_kokbul(
-            stdin="file", input=b"first\n-1\n\nsecond\n-1\n\nthird\n0\n",
-            command=through_shell('while read -r name; do echo "$name"; "$@" >/dev/null; done'))
-        self.assertEqual((run.stdout, run.stderr, run.status),
-                         (b"first\nsecond\nthird\n", b"", 0))
+            stdin="file",
+            input=b"first\n-1\n\nsecond\n-1\n\nthird\n0\n",
+            command=through_shell('while read -r name; do echo "$name"; "$@" >/dev/null; done'),
+        )
+        self.assertEqual((run.stdout, run.stderr, run.status), (b"first\nsecond\nthird\n", b"", 0))
 
 
 if __name__ == "__main__":

@@ -20,8 +20,16 @@ import time
 import tty
 import unittest
 
-from expected_console import (CRLF, LINEAR_PROMPT, PAUSE_MESSAGE, QUADRATIC_PROMPT, Screen,
-                              command_not_run, console_report, real)
+from expected_console import (
+    CRLF,
+    LINEAR_PROMPT,
+    PAUSE_MESSAGE,
+    QUADRATIC_PROMPT,
+    Screen,
+    command_not_run,
+    console_report,
+    real,
+)
 from dialogue_cases import quadratic_roots
 import kokbul_run
 
@@ -46,17 +54,20 @@ def run_at_console(steps, command=()):
     program = kokbul_run.emulator_and_binary()
     if command:
         program = program[:-1] + list(command)
-    process = subprocess.Popen(program, stdin=slave, stdout=slave,
-                               stderr=subprocess.PIPE, start_new_session=True)
+    process = subprocess.Popen(
+        program, stdin=slave, stdout=slave, stderr=subprocess.PIPE, start_new_session=True
+    )
     os.close(slave)
     screen = bytearray()
     deadline = time.monotonic() + RUN_TIMEOUT
     try:
+
         def show_until(ended):
             while not ended():
                 if time.monotonic() > deadline:
-                    raise AssertionError("no %r within %.0f s; screen %r"
-                                         % (steps, RUN_TIMEOUT, bytes(screen)))
+                    raise AssertionError(
+                        "no %r within %.0f s; screen %r" % (steps, RUN_TIMEOUT, bytes(screen))
+                    )
                 if select.select([master], [], [], POLL_SECONDS)[0]:
                     try:
                         data = os.read(master, 65536)
@@ -65,9 +76,12 @@ def run_at_console(steps, command=()):
                     if not data:
                         return
                     screen.extend(data)
+
         start = 0
         for shown, typed in steps:
-            show_until(lambda: CURSOR_HIDE_AND_SHOW.sub(b"", bytes(screen[start:])).find(shown) >= 0)
+            show_until(
+                lambda: CURSOR_HIDE_AND_SHOW.sub(b"", bytes(screen[start:])).find(shown) >= 0
+            )
             start = len(screen)
             os.write(master, typed)
         show_until(lambda: process.poll() is not None)
@@ -94,10 +108,13 @@ class Console(unittest.TestCase):
             self.skipTest("wine's console runs kokbul.exe")
 
     def test_whole_degree_2_run(self):
-        shown, stderr, status = run_at_console([
-            (DEGREE_PROMPT_END, b"2" + ENTER),
-            (QUADRATIC_PROMPT, b"1 -3 2" + ENTER),
-            (PAUSE_MESSAGE, ENTER)])
+        shown, stderr, status = run_at_console(
+            [
+                (DEGREE_PROMPT_END, b"2" + ENTER),
+                (QUADRATIC_PROMPT, b"1 -3 2" + ENTER),
+                (PAUSE_MESSAGE, ENTER),
+            ]
+        )
         s = typed(Screen(shared=True).opening().begin_input(), b"2").finish_line()
         s = typed(s.record(QUADRATIC_PROMPT).begin_input(), b"1 -3 2").finish_line()
         s = typed(s.records(*quadratic_roots(b"2.000000", b"1.000000")).closing(), b"")
@@ -105,10 +122,13 @@ class Console(unittest.TestCase):
 
     def test_typed_line_holds_130_characters(self):
         degree = b" " * 129 + b"1"
-        shown, stderr, status = run_at_console([
-            (DEGREE_PROMPT_END, degree + ENTER),
-            (LINEAR_PROMPT, b"2 -4" + ENTER),
-            (PAUSE_MESSAGE, ENTER)])
+        shown, stderr, status = run_at_console(
+            [
+                (DEGREE_PROMPT_END, degree + ENTER),
+                (LINEAR_PROMPT, b"2 -4" + ENTER),
+                (PAUSE_MESSAGE, ENTER),
+            ]
+        )
         s = typed(Screen(shared=True).opening().begin_input(), degree).finish_line()
         s = typed(s.record(LINEAR_PROMPT).begin_input(), b"2 -4").finish_line()
         s = typed(s.record(b"x degeri=" + real(b"2.000000")).closing(), b"")
@@ -118,20 +138,18 @@ class Console(unittest.TestCase):
         degree = b" " * 130 + b"1"
         shown, stderr, status = run_at_console([(DEGREE_PROMPT_END, degree + ENTER)])
         expected = typed(Screen(shared=True).opening().begin_input(), degree).end()
-        self.assertEqual((shown, stderr, status),
-                         (expected, console_report(6407, b"READ"), 1))
+        self.assertEqual((shown, stderr, status), (expected, console_report(6407, b"READ"), 1))
 
     def test_ctrl_z_and_enter_end_the_input(self):
         shown, stderr, status = run_at_console([(DEGREE_PROMPT_END, CTRL_Z + ENTER)])
         # The console shows the typed Ctrl+Z as ^Z.
         expected = typed(Screen(shared=True).opening().begin_input(), b"^Z").end()
-        self.assertEqual((shown, stderr, status),
-                         (expected, console_report(6501, b"READ"), 1))
+        self.assertEqual((shown, stderr, status), (expected, console_report(6501, b"READ"), 1))
 
     def test_pause_runs_its_line_through_cmd_exe(self):
-        shown, stderr, status = run_at_console([
-            (DEGREE_PROMPT_END, b"-1" + ENTER),
-            (PAUSE_MESSAGE, b"echo hi" + ENTER)])
+        shown, stderr, status = run_at_console(
+            [(DEGREE_PROMPT_END, b"-1" + ENTER), (PAUSE_MESSAGE, b"echo hi" + ENTER)]
+        )
         s = typed(Screen(shared=True).opening().begin_input(), b"-1").finish_line()
         # The typed line, then what cmd.exe wrote; the typed Enter ended the
         # line, so the program owes no line end after it.
@@ -140,9 +158,9 @@ class Console(unittest.TestCase):
 
     def test_pause_runs_no_line_longer_than_126_characters(self):
         line = b"echo " + b"x" * 195
-        shown, stderr, status = run_at_console([
-            (DEGREE_PROMPT_END, b"-1" + ENTER),
-            (PAUSE_MESSAGE, line + ENTER)])
+        shown, stderr, status = run_at_console(
+            [(DEGREE_PROMPT_END, b"-1" + ENTER), (PAUSE_MESSAGE, line + ENTER)]
+        )
         s = typed(Screen(shared=True).opening().begin_input(), b"-1").finish_line()
         s = typed(s.pause(), line)
         self.assertEqual((shown, stderr, status), (s.end(), command_not_run(126), 0))
@@ -152,15 +170,20 @@ class Console(unittest.TestCase):
         # line: the tail of the over-long line must not be that line.
         windows_binary = kokbul_run.windows_path(kokbul_run.emulator_and_binary()[-1])
         prompt = b">"
-        shown, stderr, status = run_at_console([
-            (prompt, windows_binary.encode() + ENTER),
-            (DEGREE_PROMPT_END, b" " * 140 + b"echo TAIL" + ENTER),
-            (prompt, b"exit" + ENTER)], command=["cmd.exe"])
+        shown, stderr, status = run_at_console(
+            [
+                (prompt, windows_binary.encode() + ENTER),
+                (DEGREE_PROMPT_END, b" " * 140 + b"echo TAIL" + ENTER),
+                (prompt, b"exit" + ENTER),
+            ],
+            command=["cmd.exe"],
+        )
         self.assertEqual(stderr, console_report(6407, b"READ"))
         # Shown once, in the echo of the typed line; cmd.exe running the tail
         # would show it again.
         self.assertEqual(shown.count(b"TAIL"), 1)
         self.assertEqual(status, 0)
+
 
 if __name__ == "__main__":
     kokbul_run.main()

@@ -41,8 +41,9 @@ class InterpreterChoice(unittest.TestCase):
         cls.scratch = tempfile.TemporaryDirectory(prefix="kokbul-interpreter-")
         cls.directory = cls.scratch.name
         for name in ("comspec", "cmd"):
-            shutil.copy(kokbul_run.windows_command_program(),
-                        os.path.join(cls.directory, name + ".exe"))
+            shutil.copy(
+                kokbul_run.windows_command_program(), os.path.join(cls.directory, name + ".exe")
+            )
         cls.comspec = kokbul_run.windows_path(os.path.join(cls.directory, "comspec.exe"))
 
     @classmethod
@@ -57,8 +58,9 @@ class InterpreterChoice(unittest.TestCase):
         environment.pop("COMSPEC", None)
         if comspec is not None:
             environment["COMSPEC"] = comspec
-        return kokbul_run.run_kokbul(stdin="pipe", stdout="pipe", env=environment,
-                                     input=b"-1\n" + line + b"\n", **options)
+        return kokbul_run.run_kokbul(
+            stdin="pipe", stdout="pipe", env=environment, input=b"-1\n" + line + b"\n", **options
+        )
 
     def assert_pause_showed(self, run, command_output):
         expected = Screen(False, b"\r\n").opening().read().pause(command_output).end()
@@ -68,7 +70,8 @@ class InterpreterChoice(unittest.TestCase):
         # The interpreter's command line: its path, "/c" and the line as typed.
         run = self.run_pause(b"zz \xe7 %PATH%", self.comspec, cwd=self.directory)
         self.assert_pause_showed(
-            run, b"comspec ran: " + os.fsencode(self.comspec) + b" /c zz \xe7 %PATH%\n")
+            run, b"comspec ran: " + os.fsencode(self.comspec) + b" /c zz \xe7 %PATH%\n"
+        )
 
     def test_otherwise_the_systems_cmd_exe_and_never_a_planted_one(self):
         cases = [
@@ -77,8 +80,10 @@ class InterpreterChoice(unittest.TestCase):
             ("COMSPEC a relative name of a program here", "comspec.exe"),
             ("COMSPEC cmd.exe, which lies here", "cmd.exe"),
             ("COMSPEC .\\cmd.exe", ".\\cmd.exe"),
-            ("COMSPEC a missing file", kokbul_run.windows_path(
-                os.path.join(self.directory, "missing.exe"))),
+            (
+                "COMSPEC a missing file",
+                kokbul_run.windows_path(os.path.join(self.directory, "missing.exe")),
+            ),
             ("COMSPEC a directory", kokbul_run.windows_path(self.directory)),
         ]
         for name, comspec in cases:

@@ -24,7 +24,8 @@ TOOL_SECONDS = 30
 REPORT_TABLE = "runtime/report_table.h"
 # A row of the table: its name, what raises it, its number and its message.
 REPORT_ROW = re.compile(
-    r'\{ErrorNumber::\w+,\s*ReportSource::(\w+),\s*(6[0-9]{3}),\s*"((?:[^"\\\n]|\\.)*)"\}')
+    r'\{ErrorNumber::\w+,\s*ReportSource::(\w+),\s*(6[0-9]{3}),\s*"((?:[^"\\\n]|\\.)*)"\}'
+)
 ENTRY_NUMBER = re.compile(r"^\.BR? ([FM])(6[0-9]{3})\b")
 FONT_CHANGE = re.compile(r"\\f[BIRP]")
 # The zero-width break and the escapes these pages use, as plain text.
@@ -38,8 +39,10 @@ class ManualPage:
     options_heading: str
 
 
-PAGES = [ManualPage("kokbul.1", "DIAGNOSTICS", "OPTIONS"),
-         ManualPage("tr/kokbul.1", '"TANI İLETİLERİ"', "SEÇENEKLER")]
+PAGES = [
+    ManualPage("kokbul.1", "DIAGNOSTICS", "OPTIONS"),
+    ManualPage("tr/kokbul.1", '"TANI İLETİLERİ"', "SEÇENEKLER"),
+]
 PROJECT_VERSION = re.compile(r"project\(kokbul\s+VERSION\s+(\S+)")
 
 _options = argparse.Namespace(source_dir=".", pages_dir=".", groff=None, mandoc=None)
@@ -57,8 +60,10 @@ def report_rows():
     """(letter, number, message) of every row of the table of reports: M for
     the arithmetic's faults, F for every other."""
     text = source(REPORT_TABLE).read_text()
-    return [("M" if raised_by == "arithmetic" else "F", int(number), message)
-            for raised_by, number, message in REPORT_ROW.findall(text)]
+    return [
+        ("M" if raised_by == "arithmetic" else "F", int(number), message)
+        for raised_by, number, message in REPORT_ROW.findall(text)
+    ]
 
 
 def plain_text(roff_lines):
@@ -75,7 +80,7 @@ def diagnostics_entries(page):
     start = lines.index(f".SH {page.diagnostics_heading}") + 1
     end = next(index for index in range(start, len(lines)) if lines[index].startswith(".SH "))
     entries, key, body = {}, None, []
-    for previous, line in zip(lines[start - 1:end - 1], lines[start:end]):
+    for previous, line in zip(lines[start - 1 : end - 1], lines[start:end]):
         match = ENTRY_NUMBER.match(line) if previous == ".TP" else None
         if match or line == ".TP":
             if key:
@@ -108,8 +113,9 @@ class Rendering(unittest.TestCase):
         for page in PAGES:
             with self.subTest(page.path):
                 # -k: the pages are UTF-8, as their first line tells preconv.
-                run = run_tool([_options.groff, "-k", "-man", "-ww", "-z", "-Tutf8",
-                                str(page_file(page))])
+                run = run_tool(
+                    [_options.groff, "-k", "-man", "-ww", "-z", "-Tutf8", str(page_file(page))]
+                )
                 self.assertEqual((run.returncode, run.stderr), (0, ""))
 
     def test_mandoc_lint_gives_no_warning(self):
@@ -119,8 +125,7 @@ class Rendering(unittest.TestCase):
             with self.subTest(page.path):
                 # Style hints are left out: mandoc counts a Turkish letter
                 # as several bytes when it weighs the length of a line.
-                run = run_tool([_options.mandoc, "-Tlint", "-W", "warning",
-                                str(page_file(page))])
+                run = run_tool([_options.mandoc, "-Tlint", "-W", "warning", str(page_file(page))])
                 self.assertEqual((run.returncode, run.stdout + run.stderr), (0, ""))
 
 
@@ -157,8 +162,11 @@ class Options(unittest.TestCase):
         version = PROJECT_VERSION.search(source("CMakeLists.txt").read_text()).group(1)
         for page in PAGES:
             with self.subTest(page.path):
-                title = next(line for line in page_file(page).read_text().splitlines()
-                             if line.startswith(".TH "))
+                title = next(
+                    line
+                    for line in page_file(page).read_text().splitlines()
+                    if line.startswith(".TH ")
+                )
                 self.assertIn(f'"kokbul {version}"', title)
                 options = plain_text(section_lines(page, page.options_heading))
                 self.assertIn(f'"kokbul {version}"', options)

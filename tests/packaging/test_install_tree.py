@@ -34,8 +34,13 @@ def staged_files(test):
     test.addCleanup(staging.cleanup)
     root = Path(staging.name)
     command = [_options.cmake, "--install", _options.build_dir, "--prefix", "/usr"]
-    subprocess.run(command, env=dict(os.environ, DESTDIR=str(root)), check=True,
-                   stdout=subprocess.DEVNULL, timeout=INSTALL_SECONDS)
+    subprocess.run(
+        command,
+        env=dict(os.environ, DESTDIR=str(root)),
+        check=True,
+        stdout=subprocess.DEVNULL,
+        timeout=INSTALL_SECONDS,
+    )
     files = {str(path.relative_to(root)) for path in root.rglob("*") if not path.is_dir()}
     return root, files
 

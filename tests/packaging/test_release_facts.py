@@ -32,8 +32,10 @@ def debian_releases():
     """[(version, date)] of debian/changelog's entries, newest first."""
     text = source_text("debian/changelog")
     versions = DEBIAN_ENTRY.findall(text)
-    dates = [email.utils.parsedate_to_datetime(stamp).date().isoformat()
-             for stamp in DEBIAN_TRAILER.findall(text)]
+    dates = [
+        email.utils.parsedate_to_datetime(stamp).date().isoformat()
+        for stamp in DEBIAN_TRAILER.findall(text)
+    ]
     return list(zip(versions, dates, strict=True))
 
 
@@ -63,12 +65,12 @@ class Readme(unittest.TestCase):
 class Copyright(unittest.TestCase):
     def test_expat_terms_are_the_licence_files_in_debians_form(self):
         licence = source_text("LICENSE")
-        terms = licence[licence.index("Permission is hereby granted"):].strip().split("\n")
+        terms = licence[licence.index("Permission is hereby granted") :].strip().split("\n")
         # Every line indented by one blank, an empty line written as " .".
         expected = [f" {line}" if line.strip() else " ." for line in terms]
         lines = source_text("debian/copyright").splitlines()
         start = lines.index("License: Expat") + 1
-        self.assertEqual(lines[start:start + len(expected)], expected)
+        self.assertEqual(lines[start : start + len(expected)], expected)
         self.assertEqual(lines[start + len(expected)], "")
 
     def test_the_static_programs_libraries_are_named_with_their_terms(self):

@@ -40,9 +40,12 @@ _options = argparse.Namespace()
 def virtual_display(test):
     """Starts an X server without a screen of its own; returns its name."""
     read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp"],
-                              pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp"],
+        pass_fds=(write_end,),
+        stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL,
+    )
     os.close(write_end)
     test.addCleanup(server.wait, WINE_SECONDS)
     test.addCleanup(server.terminate)
@@ -65,17 +68,29 @@ class WinePrefix:
         self.environment.pop("DISPLAY", None)
         if display:
             self.environment["DISPLAY"] = display
-        subprocess.run([_options.wine_run, str(self.path), "--start-server"], check=True,
-                       timeout=WINE_SECONDS, env=self.environment)
-        test.addCleanup(subprocess.run, [_options.wine_run, str(self.path), "--stop-server"],
-                        timeout=WINE_SECONDS, env=self.environment)
+        subprocess.run(
+            [_options.wine_run, str(self.path), "--start-server"],
+            check=True,
+            timeout=WINE_SECONDS,
+            env=self.environment,
+        )
+        test.addCleanup(
+            subprocess.run,
+            [_options.wine_run, str(self.path), "--stop-server"],
+            timeout=WINE_SECONDS,
+            env=self.environment,
+        )
         self.work = self.path / "drive_c" / "work"
         self.work.mkdir()
 
     def run(self, *command, environment=None, prefix=()):
-        return subprocess.run([*prefix, _options.wine_run, str(self.path), *command],
-                              cwd=self.work, capture_output=True, timeout=WINE_SECONDS,
-                              env=dict(self.environment, **(environment or {})))
+        return subprocess.run(
+            [*prefix, _options.wine_run, str(self.path), *command],
+            cwd=self.work,
+            capture_output=True,
+            timeout=WINE_SECONDS,
+            env=dict(self.environment, **(environment or {})),
+        )
 
     def msiexec(self, *arguments):
         """Runs msiexec without a user interface; returns its status."""
@@ -95,8 +110,9 @@ class WinePrefix:
         versions = []
         for product in re.split(r"\r?\n(?=HKEY_)", listing):
             if re.search(r"^    DisplayName    REG_SZ    kokbul\r?$", product, re.MULTILINE):
-                version = re.search(r"^    DisplayVersion    REG_SZ    (\S+)", product,
-                                    re.MULTILINE)
+                version = re.search(
+                    r"^    DisplayVersion    REG_SZ    (\S+)", product, re.MULTILINE
+                )
                 versions.append(version.group(1) if version else None)
         return versions
 
@@ -110,20 +126,32 @@ def next_version(version):
 
 
 def make_msi(files, version, output):
-    subprocess.run([_options.cmake, f"-DKOKBUL_MSI_FILES={files}",
-                    f"-DKOKBUL_MSI_VERSION={version}", f"-DKOKBUL_MSI_OUTPUT={output}",
-                    "-P", _options.make_msi],
-                   check=True, timeout=WINE_SECONDS, stdout=subprocess.DEVNULL,
-                   env=dict(os.environ, SOURCE_DATE_EPOCH=os.environ.get("SOURCE_DATE_EPOCH",
-                                                                          "1767225600")))
+    subprocess.run(
+        [
+            _options.cmake,
+            f"-DKOKBUL_MSI_FILES={files}",
+            f"-DKOKBUL_MSI_VERSION={version}",
+            f"-DKOKBUL_MSI_OUTPUT={output}",
+            "-P",
+            _options.make_msi,
+        ],
+        check=True,
+        timeout=WINE_SECONDS,
+        stdout=subprocess.DEVNULL,
+        env=dict(os.environ, SOURCE_DATE_EPOCH=os.environ.get("SOURCE_DATE_EPOCH", "1767225600")),
+    )
 
 
 def packaged_files(test):
     """A folder holding the files the packaged installer installs."""
     folder = tempfile.TemporaryDirectory(prefix="kokbul-msi-files-")
     test.addCleanup(folder.cleanup)
-    subprocess.run([shutil.which("msiextract"), "--directory", folder.name, _options.msi],
-                   check=True, timeout=WINE_SECONDS, stdout=subprocess.DEVNULL)
+    subprocess.run(
+        [shutil.which("msiextract"), "--directory", folder.name, _options.msi],
+        check=True,
+        timeout=WINE_SECONDS,
+        stdout=subprocess.DEVNULL,
+    )
     program = next(Path(folder.name).rglob("kokbul.exe"))
     return program.parent
 
@@ -146,8 +174,9 @@ class WindowsInstaller(unittest.TestCase):
         entries = text.split(";")
         self.assertEqual(entries.count(INSTALL_FOLDER), 1, text)
         self.assertNotIn("", entries, text)
-        self.assertEqual([entry for entry in entries if entry != INSTALL_FOLDER],
-                         before[1].split(";"))
+        self.assertEqual(
+            [entry for entry in entries if entry != INSTALL_FOLDER], before[1].split(";")
+        )
 
     def test_install_upgrade_and_removal_leave_path_as_found(self):
         wine = WinePrefix(self)
@@ -155,8 +184,10 @@ class WindowsInstaller(unittest.TestCase):
         self.assertNotEqual(wine.run("cmd", "/c", "kokbul", "--version").stdout[:7], b"kokbul ")
 
         self.assertEqual(wine.msiexec("/i", _options.msi), 0)
-        self.assertEqual(sorted(path.name for path in wine.install_folder().iterdir()),
-                         ["LICENSE", "README.md", "kokbul.exe"])
+        self.assertEqual(
+            sorted(path.name for path in wine.install_folder().iterdir()),
+            ["LICENSE", "README.md", "kokbul.exe"],
+        )
         self.assertEqual(wine.installed_versions(), [_options.version])
         self.assert_found_on_path(wine, before)
 
@@ -178,16 +209,26 @@ class WindowsInstaller(unittest.TestCase):
 
         # With a basic user interface the refusal is a message box: its text
         # is read from wine's trace of it, and its button pressed.
-        script = ('"$@" & installer=$!\n'
-                  'box=$(timeout {seconds} xdotool search --sync --name "Install Failed")\n'
-                  'xdotool key --window "$box" Return\n'
-                  'wait $installer\n').format(seconds=MESSAGE_BOX_SECONDS)
-        refused = wine.run("msiexec", "/i", _options.msi, "/qb",
-                           environment={"KOKBUL_WINEDEBUG": "+msgbox"},
-                           prefix=["sh", "-c", script, "sh"])
+        script = (
+            '"$@" & installer=$!\n'
+            'box=$(timeout {seconds} xdotool search --sync --name "Install Failed")\n'
+            'xdotool key --window "$box" Return\n'
+            "wait $installer\n"
+        ).format(seconds=MESSAGE_BOX_SECONDS)
+        refused = wine.run(
+            "msiexec",
+            "/i",
+            _options.msi,
+            "/qb",
+            environment={"KOKBUL_WINEDEBUG": "+msgbox"},
+            prefix=["sh", "-c", script, "sh"],
+        )
         self.assertEqual(refused.returncode, INSTALL_FAILURE_STATUS, refused.stderr)
-        self.assertIn(f"MSGBOX_OnInit L\"{DOWNGRADE_MESSAGE} To install {_options.version}, "
-                      "uninstall it first.\"".encode(), refused.stderr)
+        self.assertIn(
+            f'MSGBOX_OnInit L"{DOWNGRADE_MESSAGE} To install {_options.version}, '
+            'uninstall it first."'.encode(),
+            refused.stderr,
+        )
 
         self.assertEqual(wine.installed_versions(), [next_version(_options.version)])
         self.assertEqual(wine.system_path(), installed_path)
@@ -219,8 +260,10 @@ def main():
         parser.add_argument(option, required=True)
     known, rest = parser.parse_known_args(namespace=_options)
     if not Path(_options.msi).is_file():
-        sys.exit(f"{_options.msi} not found: make the packages first (cpack in the build "
-                 "folder, or cmake --workflow --preset package-windows)")
+        sys.exit(
+            f"{_options.msi} not found: make the packages first (cpack in the build "
+            "folder, or cmake --workflow --preset package-windows)"
+        )
     for tool in ("msiextract", "Xvfb", "xdotool"):
         if not shutil.which(tool):
             sys.exit(f"{tool} not found: install Debian's msitools, xvfb and xdotool")

@@ -35,17 +35,17 @@ export class LineEditor {
   constructor(terminal, onLine) {
     this.terminal = terminal;
     this.onLine = onLine;
-    this.typed = [];      // the line being typed: {bytes, echo, cell} per character
-    this.lineMarker = null;  // follows the typed line's row when old rows are dropped
+    this.typed = []; // the line being typed: {bytes, echo, cell} per character
+    this.lineMarker = null; // follows the typed line's row when old rows are dropped
     this.open = true;
     // Keys not handled yet, from `keyAt` on. A key that needs to know where
     // the cursor is (Backspace, Tab) waits until the terminal has shown
     // every write; the others are handled at once.
     this.keys = [];
     this.keyAt = 0;
-    this.handling = false;  // a write the terminal shows at once calls back in
-    this.unshown = 0;     // writes the terminal has not processed yet
-    this.lastEcho = null;  // the typed character whose echo was the last write
+    this.handling = false; // a write the terminal shows at once calls back in
+    this.unshown = 0; // writes the terminal has not processed yet
+    this.lastEcho = null; // the typed character whose echo was the last write
     this.pendingSize = null;
 
     this.write(BRACKETED_PASTE_ON);
@@ -92,7 +92,7 @@ export class LineEditor {
         this.keys.push({ character, pasted: true });
       }
     } else if (data.length > 1 && data.startsWith('\x1b')) {
-      return;  // cursor, function and Alt keys edit nothing
+      return; // cursor, function and Alt keys edit nothing
     } else {
       for (const character of data) this.keys.push({ character, pasted: false });
     }
@@ -118,7 +118,8 @@ export class LineEditor {
       if (!this.open) continue;
       if (key.character === '\r') this.enter();
       else if (erases) this.erase();
-      else if (key.character === '\t') this.insert([9], ' '.repeat(TAB_STOP - (this.cursor().x % TAB_STOP)));
+      else if (key.character === '\t')
+        this.insert([9], ' '.repeat(TAB_STOP - (this.cursor().x % TAB_STOP)));
       else this.insert(encoder.encode(key.character), visibleForm(key.character));
     }
     this.keys = [];
@@ -130,7 +131,9 @@ export class LineEditor {
   cursor() {
     const buffer = this.terminal.buffer.active;
     const row = buffer.baseY + buffer.cursorY;
-    return buffer.cursorX >= this.terminal.cols ? { row: row + 1, x: 0 } : { row, x: buffer.cursorX };
+    return buffer.cursorX >= this.terminal.cols
+      ? { row: row + 1, x: 0 }
+      : { row, x: buffer.cursorX };
   }
 
   // Where a character's echo began, in today's rows: rows dropped from the
@@ -156,7 +159,9 @@ export class LineEditor {
     if (this.unshown === 0) this.noteCell(entry);
     else if (before !== null) before.next = entry;
     else this.write('', () => this.noteCell(entry));
-    this.write(echo, () => { if (entry.next !== null) this.noteCell(entry.next); });
+    this.write(echo, () => {
+      if (entry.next !== null) this.noteCell(entry.next);
+    });
     this.lastEcho = entry;
   }
 

@@ -4,25 +4,32 @@
 // stream buffer at the exit. Linked in front of the program (--pre-js); the
 // build puts host_protocol.mjs beside the program, and the program starts
 // once this host has imported it.
-Module['preRun'] = [() => {
-  addRunDependency('kokbul-host-protocol');
-  const protocolFile = require('path').join(__dirname, 'host_protocol.mjs');
-  import(require('url').pathToFileURL(protocolFile).href).then((protocol) => {
-    Module['kokbulHost'] = nodeConsoleHost(protocol.WriteOutcome);
-    removeRunDependency('kokbul-host-protocol');
-  }, (error) => {
-    process.stderr.write(`kokbul: no console host: ${error}\n`);
-    process.exit(70);
-  });
-}];
+Module['preRun'] = [
+  () => {
+    addRunDependency('kokbul-host-protocol');
+    const protocolFile = require('path').join(__dirname, 'host_protocol.mjs');
+    import(require('url').pathToFileURL(protocolFile).href).then(
+      (protocol) => {
+        Module['kokbulHost'] = nodeConsoleHost(protocol.WriteOutcome);
+        removeRunDependency('kokbul-host-protocol');
+      },
+      (error) => {
+        process.stderr.write(`kokbul: no console host: ${error}\n`);
+        process.exit(70);
+      },
+    );
+  },
+];
 
 function nodeConsoleHost(WriteOutcome) {
   const fs = require('fs');
   const childProcess = require('child_process');
 
   const outcomeOfError = {
-    ENOSPC: WriteOutcome.DEVICE_FULL, EDQUOT: WriteOutcome.DEVICE_FULL,
-    EFBIG: WriteOutcome.DEVICE_FULL, EACCES: WriteOutcome.ACCESS_DENIED,
+    ENOSPC: WriteOutcome.DEVICE_FULL,
+    EDQUOT: WriteOutcome.DEVICE_FULL,
+    EFBIG: WriteOutcome.DEVICE_FULL,
+    EACCES: WriteOutcome.ACCESS_DENIED,
     EPERM: WriteOutcome.ACCESS_DENIED,
   };
 
@@ -36,7 +43,8 @@ function nodeConsoleHost(WriteOutcome) {
       try {
         offset += fs.writeSync(descriptor, bytes, offset, bytes.length - offset);
       } catch (error) {
-        if (error.code !== 'EAGAIN') return outcomeOfError[error.code] ?? WriteOutcome.IGNORED_FAILURE;
+        if (error.code !== 'EAGAIN')
+          return outcomeOfError[error.code] ?? WriteOutcome.IGNORED_FAILURE;
         Atomics.wait(pause, 0, 0, 1);
       }
     }
@@ -56,7 +64,9 @@ function nodeConsoleHost(WriteOutcome) {
       }
     },
     writeOutput: (bytes) => writeAll(1, bytes),
-    writeError(bytes) { writeAll(2, bytes); },
+    writeError(bytes) {
+      writeAll(2, bytes);
+    },
     isCharacterDevice(descriptor) {
       try {
         return fs.fstatSync(descriptor).isCharacterDevice();
@@ -73,8 +83,7 @@ function nodeConsoleHost(WriteOutcome) {
     // node passes arguments as UTF-8, so other bytes of a line do not reach
     // the shell as typed.
     runCommand(line) {
-      childProcess.spawnSync('/bin/sh', ['-c', Buffer.from(line).toString()],
-                             { stdio: 'inherit' });
+      childProcess.spawnSync('/bin/sh', ['-c', Buffer.from(line).toString()], { stdio: 'inherit' });
     },
     // The program's own exit then ends the process with the status.
     endRun: async () => {},

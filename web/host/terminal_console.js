@@ -15,8 +15,8 @@ export class TerminalConsole {
   constructor(terminal) {
     this.editor = new LineEditor(terminal, (bytes, echo) => this.lineEntered(bytes, echo));
     this.dialogue = new Transcript();
-    this.lines = [];      // finished lines no read has taken yet
-    this.current = null;  // the rest of the line the program is reading
+    this.lines = []; // finished lines no read has taken yet
+    this.current = null; // the rest of the line the program is reading
     this.waitingRead = null;
     // Whether the program waits for a line with everything before shown,
     // and how many of its reads have waited so.
@@ -77,7 +77,7 @@ export class TerminalConsole {
 
   writeOutput(bytes) {
     this.onOutputText(this.show(bytes));
-    return WriteOutcome.WRITTEN;  // a terminal takes everything
+    return WriteOutcome.WRITTEN; // a terminal takes everything
   }
 
   writeError(bytes) {
