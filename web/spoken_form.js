@@ -39,9 +39,8 @@ function spokenParts(words, sign, mantissa, exponentSign, exponent) {
   const digits = fraction.replace(/0+$/, '');
   const value = (whole === '' ? '0' : whole) + (digits === '' ? '' : words.mark + digits);
   const minus = sign === '' || sign === '+' ? sign : `${words.minus} `;
-  const isZero = /^[0.,]*$/.test(mantissa);
   const power = (exponent ?? '').replace(/^0+/, '');
-  if (isZero || power === '') return minus + value;
+  if (power === '') return minus + value;
   const powerSign = exponentSign === '' || exponentSign === '+' ? '' : `${words.minus} `;
   return `${minus}${value} ${words.power} ${powerSign}${power}`;
 }
