@@ -222,8 +222,9 @@ function start() {
   let equation = null;
   terminalConsole.onReading = () => {
     thisRun.firstPromptMs ??= performance.now();
-    spokenLog.waiting();
+    // What is still awaited goes into the log with what the program wrote.
     notes.waiting();
+    spokenLog.waiting();
   };
   // The dialogue is Turkish, the program's reports English.
   terminalConsole.onOutputText = (text) => spokenLog.output(text, 'tr');
