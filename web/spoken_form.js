@@ -12,10 +12,11 @@
 //   - no mark between digits that a voice could take for thousands.
 // Everything else in a text stays as written.
 
-const WORDS = {
-  tr: { minus: 'eksi', power: 'çarpı on üzeri', mark: ',' },
-  en: { minus: 'minus', power: 'times ten to the power', mark: '.' },
-};
+import { languageOf } from './languages/index.js';
+
+// The words of `language` (its code) for a sign and a power of ten, and its
+// decimal mark.
+const wordsOf = (language) => languageOf(language).spoken;
 
 // A number starts where no word, digit or decimal mark goes before it: the
 // 1 of "x1=" and the digits of "F6101" are parts of names. `marks` are the
@@ -49,18 +50,18 @@ function spokenParts(words, sign, mantissa, exponentSign, exponent) {
 // separates values in them. The page's own words use its language's
 // decimal mark: a comma between digits of a Turkish text is a decimal one.
 function patternFor(language, source) {
-  return language === 'tr' && source === 'page' ? POINT_OR_COMMA : POINT_ONLY;
+  return wordsOf(language).mark === ',' && source === 'page' ? POINT_OR_COMMA : POINT_ONLY;
 }
 
 // One number as the program or the page writes it ("5.413814E-01",
-// "-5.541381", "0,6"), in words a voice of `language` ('tr' or 'en') says
+// "-5.541381", "0,6"), in words a voice of `language` (its code) says
 // right; a text that is no number comes back as it is.
 export function spokenNumber(text, language, source = 'page') {
   const pattern = patternFor(language, source);
   pattern.lastIndex = 0;
   const found = pattern.exec(text);
   if (found === null || found.index !== 0 || found[0].length !== text.length) return text;
-  return spokenParts(WORDS[language], ...found.slice(1));
+  return spokenParts(wordsOf(language), ...found.slice(1));
 }
 
 // A whole line, every number in it in its spoken form. `source` is
@@ -70,7 +71,7 @@ export function spokenLine(text, language, source = 'page') {
   const pattern = patternFor(language, source);
   const separated = pattern === POINT_ONLY ? text.replace(SEPARATING_COMMA, '$1, ') : text;
   return separated.replace(pattern, (number, ...parts) =>
-    spokenParts(WORDS[language], ...parts.slice(0, 4)),
+    spokenParts(wordsOf(language), ...parts.slice(0, 4)),
   );
 }
 

@@ -72,6 +72,18 @@ test('every report the program can write is explained in every language, and no 
   assert.equal(reportExplanation(languageOf('tr'), 'F9999', 'degree'), null);
 });
 
+test('every language has every word the first one has, of the same kind', () => {
+  const [first, ...others] = LANGUAGES;
+  for (const part of ['page', 'spoken', 'texts']) {
+    for (const language of others) {
+      assert.deepEqual(Object.keys(language[part]).sort(), Object.keys(first[part]).sort(), part);
+      for (const [name, words] of Object.entries(first[part])) {
+        assert.equal(typeof language[part][name], typeof words, `${language.code} ${name}`);
+      }
+    }
+  }
+});
+
 test('a whole-number report at the coefficients speaks of the repeat count, not the degree', () => {
   for (const language of LANGUAGES) {
     for (const code of BY_STATEMENT) {

@@ -19,6 +19,9 @@ export default {
     toPlot: 'The plot is below: go to the plot of the roots',
     loading: 'Loading',
   },
+  // How a voice of this language says a number's sign and power of ten,
+  // and the decimal mark of the page's own words.
+  spoken: { minus: 'minus', power: 'times ten to the power', mark: '.' },
   texts: {
     title: 'kokbul: real roots of equations of degree 1, 2 and 3',
     terminal: 'The program’s terminal',

@@ -19,6 +19,9 @@ export default {
     toPlot: 'Çizim aşağıda: köklerin çizimine git',
     loading: 'Yükleniyor',
   },
+  // How a voice of this language says a number's sign and power of ten,
+  // and the decimal mark of the page's own words.
+  spoken: { minus: 'eksi', power: 'çarpı on üzeri', mark: ',' },
   texts: {
     title: 'kokbul: 1., 2. ve 3. dereceden denklemlerin reel kökleri',
     terminal: 'Programın terminali',
