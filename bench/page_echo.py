@@ -36,7 +36,8 @@ BARE_PAGE = """<!DOCTYPE html>
 <body><div id="terminal"></div>
 <script type="module">
 import { Terminal } from './xterm/%(module)s';
-const term = new Terminal({ cols: 80, rows: 25, fontSize: 15 });
+import { MOST_COLUMNS, ROWS } from './%(size)s';
+const term = new Terminal({ cols: MOST_COLUMNS, rows: ROWS, fontSize: 15 });
 term.open(document.getElementById('terminal'));
 term.onData((data) => term.write(data));
 window.term = term;
@@ -128,6 +129,11 @@ def main():
         with open(os.path.join(folder, "bare.html"), "w") as bare:
             # The page's build names its files by their content's hash.
             xterm = os.listdir(os.path.join(folder, "xterm"))
+            size = next(
+                n
+                for n in os.listdir(folder)
+                if n.startswith("terminal_size.") and n.endswith(".js")
+            )
             bare.write(
                 BARE_PAGE
                 % {
@@ -135,6 +141,7 @@ def main():
                     "module": next(
                         n for n in xterm if n.startswith("xterm.") and n.endswith(".mjs")
                     ),
+                    "size": size,
                 }
             )
         with test_page.served(folder) as url, test_page.headless_chromium() as driver:

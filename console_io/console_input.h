@@ -90,6 +90,12 @@ class ConsoleInput {
   // terminal a line feed ends the typed line, and is left for the reader.
   void skip_blanks();
 
+  // What the current record holds that has not been delivered, read from
+  // nothing: a look, which changes no byte read or written.
+  std::string_view rest_of_record() const {
+    return {record_.data() + position_, static_cast<std::size_t>(last_ + 1 - position_)};
+  }
+
   // Leaves the current input line. A terminal's record is the whole typed
   // line, so the rest of it is dropped; redirected input is read up to and
   // including the next line feed. On a shared console the owed line end is

@@ -83,6 +83,13 @@ void ListReader::end_statement() {
   if (!line_finished_) input_.finish_line();
 }
 
+bool ListReader::values_left_unread() const {
+  if (repeat_left_ > 0) return true;
+  if (line_finished_) return false;
+  constexpr std::string_view separators{" \t,/\r\n"};
+  return input_.rest_of_record().find_first_not_of(separators) != std::string_view::npos;
+}
+
 std::optional<std::string_view> ListReader::next_value_text(ErrorNumber over_long_failure) {
   if (skipped_by_slash()) return std::nullopt;
   take_value();

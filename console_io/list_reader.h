@@ -59,6 +59,12 @@ class ListReader {
   void read_real(float& target);
   void end_statement();
 
+  // Whether values beyond the statement's targets are there to be thrown
+  // away by end_statement: copies of a repeated value not yet handed over,
+  // or anything but separators after the last value in its line. Reads
+  // nothing.
+  bool values_left_unread() const;
+
   // The work area holds 259 characters and a terminating zero byte; a
   // longer value fails as no number of its target's type.
   static constexpr std::int32_t value_text_bytes = 260;

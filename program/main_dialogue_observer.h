@@ -1,12 +1,17 @@
 #pragma once
 
+#include "runtime/report_observer.h"
 #include "solver/dialogue_observer.h"
 
 namespace kokbul {
 
-// Who watches the dialogue besides the console: the web page's plot in the
-// page's build, nobody (a null pointer) in every other. Each program links
-// exactly one definition.
-DialogueObserver* dialogue_observer_of_this_build();
+// Who watches the run besides the console: the web page in the page's
+// build, nobody (null pointers) in every other. Each program links exactly
+// one definition.
+struct ObserversOfThisBuild {
+  DialogueObserver* dialogue;
+  ReportObserver* reports;
+};
+ObserversOfThisBuild observers_of_this_build();
 
 }  // namespace kokbul

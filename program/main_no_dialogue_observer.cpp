@@ -2,6 +2,6 @@
 
 namespace kokbul {
 
-DialogueObserver* dialogue_observer_of_this_build() { return nullptr; }
+ObserversOfThisBuild observers_of_this_build() { return {nullptr, nullptr}; }
 
 }  // namespace kokbul

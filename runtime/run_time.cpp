@@ -90,10 +90,12 @@ void RunTime::judge_write(WriteOutcome outcome) {
 
 void RunTime::write_error_report(const Report& report, StatementKind kind) {
   report_written_ = true;
+  const std::array<char, 5> code = report_code(report.number, kind);
+  const std::string_view code_text(code.data(), code.size());
+  if (report_observer_ != nullptr) report_observer_->report_written(code_text);
   write_error_text(port_, line_end);
   write_error_text(port_, "run-time error ");
-  const std::array<char, 5> code = report_code(report.number, kind);
-  write_error_text(port_, std::string_view(code.data(), code.size()));
+  write_error_text(port_, code_text);
   const std::string_view name = statement_name(kind);
   if (!name.empty()) {
     write_error_text(port_, ": ");

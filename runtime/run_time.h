@@ -5,6 +5,7 @@
 #include "platform/console_port.h"
 #include "runtime/console_ending.h"
 #include "runtime/floating_point.h"
+#include "runtime/report_observer.h"
 #include "runtime/report_table.h"
 #include "runtime/statement_handler.h"
 #include "runtime/statement_kind.h"
@@ -31,6 +32,9 @@ class RunTime final : public FaultHandler, public StatementHandler {
   void unregister_console_ending(const ConsoleEnding& ending) {
     if (console_ending_ == &ending) console_ending_ = nullptr;
   }
+
+  // Who else is told of each report; none until one is given.
+  void observe_reports(ReportObserver* observer) { report_observer_ = observer; }
 
   void begin_statement(StatementKind kind) override { statement_kind_ = kind; }
   [[noreturn]] void raise_runtime_error(ErrorNumber error) override;
@@ -60,6 +64,7 @@ class RunTime final : public FaultHandler, public StatementHandler {
   ConsolePort& port_;
   CheckedArithmetic arithmetic_{*this};
   ConsoleEnding* console_ending_ = nullptr;
+  ReportObserver* report_observer_ = nullptr;
   // Until a statement begins, a failure belongs to none.
   StatementKind statement_kind_ = StatementKind::bare;
   bool ending_in_progress_ = false;

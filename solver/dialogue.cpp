@@ -50,9 +50,11 @@ class Dialogue {
     record();
     record(degree_prompt);
     record(degree_prompt_exit);
+    tell_reading(DialogueStatement::degree);
     reader_.begin_statement();
     reader_.read_integer(state_.degree);
-    reader_.end_statement();
+    if (observer_ != nullptr) observer_->degree_read(state_.degree);
+    end_read_statement();
 
     if (state_.degree == 0) stop_program(console_, run_time_);
     if (state_.degree < 0) {
@@ -90,13 +92,32 @@ class Dialogue {
   void write_item(std::string_view text) { writer_.write_text(text); }
   void write_item(float value) { writer_.write_real(value); }
 
-  void read_reals(std::initializer_list<float*> targets) {
+  // The coefficients, named A, B, C, D from the highest power's.
+  void read_coefficients(std::initializer_list<float*> targets) {
     reader_.begin_statement();
-    for (float* target : targets) reader_.read_real(*target);
+    char letter = 'A';
+    for (float* target : targets) {
+      if (observer_ != nullptr) observer_->reading_coefficient(letter);
+      reader_.read_real(*target);
+      if (observer_ != nullptr) observer_->coefficient_read(letter, *target);
+      ++letter;
+    }
+    end_read_statement();
+  }
+
+  void end_read_statement() {
+    if (observer_ != nullptr) observer_->statement_ended(reader_.values_left_unread());
     reader_.end_statement();
   }
 
-  void pause() { pause_program(console_, pause_message); }
+  void pause() {
+    tell_reading(DialogueStatement::closing_pause);
+    pause_program(console_, pause_message);
+  }
+
+  void tell_reading(DialogueStatement statement) {
+    if (observer_ != nullptr) observer_->reading(statement);
+  }
 
   void tell_equation(std::initializer_list<float> coefficients) {
     if (observer_ != nullptr) observer_->equation_read({coefficients.begin(), coefficients.size()});
@@ -108,7 +129,7 @@ class Dialogue {
 
   void solve_linear() {
     record(linear_prompt);
-    read_reals({&state_.coef_a, &state_.coef_b});
+    read_coefficients({&state_.coef_a, &state_.coef_b});
     tell_equation({state_.coef_a, state_.coef_b});
     state_.root1 =
         arithmetic_.store_single(-arithmetic_.checked_quotient(state_.coef_b, state_.coef_a));
@@ -118,7 +139,7 @@ class Dialogue {
 
   void solve_second_degree() {
     record(quadratic_prompt);
-    read_reals({&state_.coef_a, &state_.coef_b, &state_.coef_c});
+    read_coefficients({&state_.coef_a, &state_.coef_b, &state_.coef_c});
     tell_equation({state_.coef_a, state_.coef_b, state_.coef_c});
     solve_quadratic(arithmetic_, state_.coef_a, state_.coef_b, state_.coef_c, state_.root1,
                     state_.root2, state_.discriminant, quadratic_work_);
@@ -134,7 +155,7 @@ class Dialogue {
 
   void solve_third_degree() {
     record(cubic_prompt);
-    read_reals({&state_.coef_a, &state_.coef_b, &state_.coef_c, &state_.coef_d});
+    read_coefficients({&state_.coef_a, &state_.coef_b, &state_.coef_c, &state_.coef_d});
     // Before the deflation below overwrites B and C.
     tell_equation({state_.coef_a, state_.coef_b, state_.coef_c, state_.coef_d});
     state_.root1 = find_cubic_root(arithmetic_, state_.coef_a, state_.coef_b, state_.coef_c,

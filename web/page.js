@@ -7,18 +7,19 @@ import { Terminal } from './xterm/xterm.mjs';
 import { FitAddon } from './xterm/addon-fit.mjs';
 import createKokbul from './kokbul_page.js';
 import { TerminalConsole } from './terminal_console.js';
-import { textsFor } from './page_texts.js';
+import { languageOf } from './languages/index.js';
 import { SpokenLog } from './spoken_log.js';
 import { PlotView } from './plot_view.js';
 import { RunNotes } from './run_notes.js';
 import { OfflineCopy } from './offline_copy.js';
+import { MOST_COLUMNS, ROWS } from './terminal_size.js';
 
 // index.html chose the language before its first paint; the other
 // language's words go.
-const language = document.documentElement.lang;
-const texts = textsFor(language);
+const language = languageOf(document.documentElement.lang);
+const texts = language.texts;
 for (const words of document.querySelectorAll('[data-language]')) {
-  if (words.dataset.language !== language) words.remove();
+  if (words.dataset.language !== language.code) words.remove();
 }
 const byId = (id) => document.getElementById(id);
 const status = byId('status');
@@ -31,11 +32,8 @@ document.title = texts.title;
 byId('terminal-frame').setAttribute('aria-label', texts.terminal);
 const offlineCopy = new OfflineCopy();
 
-// A console window's width where the page is wide enough; the program's
-// records are at most 79 columns, and on a narrower screen they wrap as on
-// a console of that width. 25 rows as a console window.
-const MOST_COLUMNS = 80;
-const ROWS = 25;
+// A console window's width where the page is wide enough; on a narrower
+// screen the program's records wrap as on a console of that width.
 const narrow = () => window.innerWidth < 700;
 // The terminal's colours follow the page's theme.
 const lightScheme = window.matchMedia('(prefers-color-scheme: light)');
@@ -75,8 +73,8 @@ term.resize(fittingColumns(), ROWS);
 byId('terminal-frame').addEventListener('click', () => term.focus());
 
 const spokenLog = new SpokenLog(byId('spoken-log'), texts);
-const plotView = new PlotView(byId('plot'), texts, language);
-const notes = new RunNotes(byId('read-back'), spokenLog, texts, language);
+const plotView = new PlotView(byId('plot'), texts, language.code);
+const notes = new RunNotes(byId('read-back'), spokenLog, language);
 let run = null;
 
 window.addEventListener('resize', () => {
@@ -224,13 +222,14 @@ function start() {
   let equation = null;
   terminalConsole.onReading = () => {
     thisRun.firstPromptMs ??= performance.now();
+    // What is still awaited goes into the log with what the program wrote.
+    notes.waiting();
     spokenLog.waiting();
   };
   // The dialogue is Turkish, the program's reports English.
   terminalConsole.onOutputText = (text) => spokenLog.output(text, 'tr');
   terminalConsole.onErrorText = (text) => {
     spokenLog.output(text, 'en');
-    notes.programError(text);
   };
   terminalConsole.onLineEntered = (line, bytes) => {
     thisRun.linesEntered += 1;
@@ -238,6 +237,7 @@ function start() {
     notes.lineTyped(bytes);
   };
   terminalConsole.onNotice = (message) => {
+    notes.notice(message);
     if (message.kind === 'equation') {
       equation = message.numbers;
       notes.equationRead(equation);

@@ -1,27 +1,31 @@
-// The page's words about a run: the equation as the program stored it
-// (with a hint when a decimal comma split a value), shown below the
-// terminal and said in the live log, and at the end what happened and what
-// to do next, for the run's status. The numbers come from the program's notices and its report from
-// its standard error; nothing is read back from the terminal.
+// The page's words about a run, built from the program's messages alone:
+// the equation as read, every coefficient shown (with a hint when a
+// decimal comma split a value), a note when values beyond those needed
+// were left unread, and what is still awaited when the program waits for
+// more; shown below the terminal and said in the live log. At the end,
+// what happened and what to do next, by the report and the statement it
+// ended. Nothing is read back from the terminal or from standard error.
 
-import { polynomialText } from './plot_curve.js';
-import { reportCode, reportExplanation } from './report_explanations.js';
+import { COEFFICIENTS, equationText, reportExplanation, RunReading } from './run_reading.js';
+import { spokenLine } from './spoken_form.js';
 import { decimalCommaHint } from './typed_line_hint.js';
 
 const decoder = new TextDecoder();
 
 export class RunNotes {
-  constructor(readBack, spokenLog, texts, language) {
+  constructor(readBack, spokenLog, language) {
     this.readBack = readBack;
     this.spokenLog = spokenLog;
-    this.texts = texts;
     this.language = language;
+    this.texts = language.texts;
     this.clear();
   }
 
   clear() {
     this.lastLine = '';
-    this.errorText = '';
+    this.reading = new RunReading();
+    this.unread = null;
+    this.awaitedShown = null;
     this.rootTexts = null;
     this.readBack.replaceChildren();
     this.readBack.hidden = true;
@@ -31,15 +35,34 @@ export class RunNotes {
     this.lastLine = decoder.decode(bytes);
   }
 
-  programError(text) {
-    this.errorText += text;
+  // Each message of the program, as it comes.
+  notice(message) {
+    const said = this.reading.notice(message);
+    if (said === null) return;
+    const note = this.texts.unread(said.unread);
+    // The coefficients' note goes with their equation, which comes next.
+    if (said.unread === COEFFICIENTS) this.unread = note;
+    else this.show([note]);
+  }
+
+  // The program waits for a line: with coefficients still missing, what
+  // has been read and what comes next, once for each such wait.
+  waiting() {
+    const awaited = this.reading.awaited();
+    if (awaited === null) return;
+    const line = this.texts.awaited(awaited.read, awaited.next);
+    if (line === this.awaitedShown) return;
+    this.awaitedShown = line;
+    this.show([line]);
   }
 
   equationRead(coefficients) {
-    const parts = [this.texts.equationRead(polynomialText(coefficients))];
+    const parts = [this.texts.equationRead(equationText(coefficients))];
     const meant = decimalCommaHint(this.lastLine, coefficients.length);
     if (meant !== null) parts.push(this.texts.commaHint(meant));
-    this.show(this.readBack, parts);
+    if (this.unread !== null) parts.push(this.unread);
+    this.unread = null;
+    this.show(parts);
   }
 
   rootsWritten(rootTexts) {
@@ -50,8 +73,10 @@ export class RunNotes {
   // What happened, once the run has ended: the explanation of its report,
   // or what it found.
   ended() {
-    const code = reportCode(this.errorText);
-    if (code !== null) return reportExplanation(code, this.language) ?? code;
+    const report = this.reading.report;
+    if (report !== null) {
+      return reportExplanation(this.language, report.code, report.statement) ?? report.code;
+    }
     if (this.rootTexts === null) return this.texts.solvedNothing;
     const found =
       this.rootTexts.length === 0
@@ -60,16 +85,17 @@ export class RunNotes {
     return `${found} ${this.texts.nextRun}`;
   }
 
-  // Each part is a sentence of its own on the page and in the log.
-  show(element, parts) {
-    element.replaceChildren(
+  // Each part is a sentence of its own on the page, and said in the log
+  // with its numbers in their spoken form.
+  show(parts) {
+    this.readBack.replaceChildren(
       ...parts.map((part) => {
         const span = document.createElement('span');
         span.textContent = part;
         return span;
       }),
     );
-    element.hidden = false;
-    this.spokenLog.say(parts.join(' '));
+    this.readBack.hidden = false;
+    this.spokenLog.say(spokenLine(parts.join(' '), this.language.code));
   }
 }

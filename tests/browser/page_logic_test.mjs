@@ -1,6 +1,6 @@
-// The page's pure parts under node: the explanations of the program's
-// reports, the hint at a decimal comma, and the numbers behind the plot
-// and its sound.
+// The page's pure parts under node: its languages and the explanations of
+// the program's reports, what it makes of the program's messages, the hint
+// at a decimal comma, and the numbers behind the plot and its sound.
 //   node --test page_logic_test.mjs   (KOKBUL_SOURCE_DIR: the source tree)
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -8,14 +8,18 @@ import { join } from 'node:path';
 import test from 'node:test';
 
 const source = process.env.KOKBUL_SOURCE_DIR;
-const { REPORT_EXPLANATIONS, reportCode, reportExplanation } = await import(
-  join(source, 'web/report_explanations.js')
+const { LANGUAGES, LANGUAGE_CODES, languageOf } = await import(
+  join(source, 'web/languages/index.js')
 );
+const { equationText, reportExplanation, RunReading } = await import(
+  join(source, 'web/run_reading.js')
+);
+const { filledPage } = await import(join(source, 'web/fill_page_words.mjs'));
 const { decimalCommaHint } = await import(join(source, 'web/typed_line_hint.js'));
 const { curveOf, polynomialText } = await import(join(source, 'web/plot_curve.js'));
 const { pitchesOf } = await import(join(source, 'web/plot_sound.js'));
 const { PlotWalk } = await import(join(source, 'web/plot_walk.js'));
-const { textsFor } = await import(join(source, 'web/page_texts.js'));
+const textsFor = (code) => languageOf(code).texts;
 
 // Where the program numbers its reports: its one table, whose rows give a
 // report's source (the arithmetic raises the M reports, everything else
@@ -38,25 +42,185 @@ function reportCodesOfTheProgram() {
   return codes;
 }
 
-test('every report the program can write is explained in both languages, and no other', () => {
+// The reports whose meaning depends on the statement they ended: the
+// whole-number reports, which the degree and a repeat count in the
+// coefficients both raise.
+const BY_STATEMENT = ['F6100', 'F6101', 'F6302', 'F6303'];
+
+test('every report the program can write is explained in every language, and no other', () => {
   const codes = reportCodesOfTheProgram();
   assert.ok(codes.size >= 19, `only ${[...codes]} found in the program's source`);
-  assert.deepEqual(new Set(Object.keys(REPORT_EXPLANATIONS)), codes);
-  for (const code of codes) {
-    for (const language of ['tr', 'en']) {
-      const [what, fix] = REPORT_EXPLANATIONS[code][language];
-      assert.match(what, /\S.*[.]$/, `${code} ${language}`);
-      assert.match(fix, /\S.*[.]$/, `${code} ${language}`);
-      assert.equal(reportExplanation(code, language), `${what} ${fix}`);
+  assert.deepEqual(
+    LANGUAGES.map(({ code }) => code),
+    LANGUAGE_CODES,
+  );
+  for (const language of LANGUAGES) {
+    assert.deepEqual(new Set(Object.keys(language.reports)), codes, language.code);
+    for (const code of codes) {
+      const entry = language.reports[code];
+      const statements = BY_STATEMENT.includes(code) ? ['degree', 'coefficients'] : [''];
+      assert.equal(Array.isArray(entry), !BY_STATEMENT.includes(code), code);
+      for (const statement of statements) {
+        const [what, fix] = Array.isArray(entry) ? entry : entry[statement];
+        const name = `${code} ${statement} ${language.code}`;
+        assert.match(what, /\S.*[.]$/, name);
+        assert.match(fix, /\S.*[.]$/, name);
+        assert.equal(reportExplanation(language, code, statement), `${what} ${fix}`, name);
+      }
+    }
+  }
+  assert.equal(reportExplanation(languageOf('tr'), 'F9999', 'degree'), null);
+});
+
+test('every language has every word the first one has, of the same kind', () => {
+  const [first, ...others] = LANGUAGES;
+  for (const part of ['page', 'spoken', 'texts']) {
+    for (const language of others) {
+      assert.deepEqual(Object.keys(language[part]).sort(), Object.keys(first[part]).sort(), part);
+      for (const [name, words] of Object.entries(first[part])) {
+        assert.equal(typeof language[part][name], typeof words, `${language.code} ${name}`);
+      }
     }
   }
 });
 
-test('the report is found in the standard error the program wrote', () => {
-  assert.equal(reportCode('\r\nrun-time error F6101: READ(CON)\r\n- not a valid integer'), 'F6101');
-  assert.equal(reportCode('\r\nrun-time error M6103: MATH\r\n- floating-point error'), 'M6103');
-  assert.equal(reportCode('kokbul: the command is longer than 126 characters'), null);
-  assert.equal(reportExplanation('F9999', 'tr'), null);
+test('a whole-number report at the coefficients speaks of the repeat count, not the degree', () => {
+  for (const language of LANGUAGES) {
+    for (const code of BY_STATEMENT) {
+      const atDegree = reportExplanation(language, code, 'degree');
+      const atCoefficients = reportExplanation(language, code, 'coefficients');
+      assert.notEqual(atDegree, atCoefficients, `${code} ${language.code}`);
+    }
+  }
+  const en = languageOf('en');
+  assert.match(reportExplanation(en, 'F6101', 'coefficients'), /^The repeat count before \*/);
+  assert.match(reportExplanation(en, 'F6101', 'degree'), /^The degree must be a whole number/);
+  // The same report in any other statement means the same everywhere.
+  assert.equal(
+    reportExplanation(en, 'F6103', 'coefficients'),
+    reportExplanation(en, 'F6103', 'degree'),
+  );
+  assert.equal(languageOf('xx'), LANGUAGES[0]);
+});
+
+// The messages the program sends for lines typed (page_messages_test.cpp
+// checks that it sends these), in the page's shorthand: "kind text text…".
+function messages(...lines) {
+  return lines.map((line) => {
+    const [kind, ...texts] = line.split(' ');
+    return { kind, numbers: [], texts };
+  });
+}
+
+function readingOf(sent) {
+  const reading = new RunReading();
+  const said = sent.map((message) => reading.notice(message)).filter((note) => note !== null);
+  return { reading, said };
+}
+
+test('what is still awaited: the letters read and the next, only while values are missing', () => {
+  const degree = ['reading degree', 'value degree'];
+  // (messages so far, what the page says when the program waits now)
+  const cases = [
+    [degree, null],
+    [[...degree, 'reading coefficients A'], null],
+    [[...degree, 'reading coefficients A', 'value A', 'reading coefficients B', 'value B'], null],
+    [
+      [
+        ...degree,
+        'reading coefficients A',
+        'value A',
+        'reading coefficients B',
+        'value B',
+        'reading coefficients C',
+        'value C',
+        'reading coefficients D',
+      ],
+      { read: ['A', 'B', 'C'], next: 'D' },
+    ],
+    [
+      [...degree, 'reading coefficients A', 'value A', 'reading coefficients B'],
+      { read: ['A'], next: 'B' },
+    ],
+    [
+      [
+        ...degree,
+        'reading coefficients A',
+        'value A',
+        'reading coefficients B',
+        'value B',
+        'reading pause',
+      ],
+      null,
+    ],
+  ];
+  for (const [sent, awaited] of cases) {
+    assert.deepEqual(readingOf(messages(...sent)).reading.awaited(), awaited, sent.join(', '));
+  }
+  assert.equal(textsFor('en').awaited(['A', 'B', 'C'], 'D'), 'A, B, C read; D next.');
+  assert.equal(textsFor('tr').awaited(['A'], 'B'), 'A okundu; sıradaki B.');
+});
+
+test('values left unread are told by statement, and the report keeps the statement it ended', () => {
+  const { reading, said } = readingOf(
+    messages(
+      'reading degree',
+      'value degree',
+      'unread degree',
+      'reading coefficients A',
+      'report F6101 coefficients',
+    ),
+  );
+  assert.deepEqual(said, [{ unread: 'degree' }]);
+  assert.deepEqual(reading.report, { code: 'F6101', statement: 'coefficients' });
+  assert.deepEqual(readingOf(messages('reading degree', 'report F6101 degree')).reading.report, {
+    code: 'F6101',
+    statement: 'degree',
+  });
+  const afterEquation = readingOf(
+    messages(
+      'reading coefficients A',
+      'value A',
+      'reading coefficients B',
+      'value B',
+      'unread coefficients',
+    ),
+  );
+  assert.deepEqual(afterEquation.said, [{ unread: 'coefficients' }]);
+  for (const language of LANGUAGES) {
+    const [degree, coefficients] = ['degree', 'coefficients'].map(language.texts.unread);
+    assert.notEqual(degree, coefficients, language.code);
+  }
+});
+
+test('the equation as read shows every coefficient, zeros too', () => {
+  assert.equal(equationText([0, 1, -3, 2]), '0·x³ + 1·x² − 3·x + 2');
+  assert.equal(equationText([1, 0, 1]), '1·x² + 0·x + 1');
+  assert.equal(equationText([Math.fround(-2.5), -0, 0, 0]), '−2.5·x³ + 0·x² + 0·x + 0');
+  assert.equal(equationText([0, 0]), '0·x + 0');
+});
+
+test('index.html gets every language’s words in each marked place, the title and the list', () => {
+  const filled = filledPage(
+    '<title></title><meta name="kokbul-languages" content="" />' +
+      '<h1 class="big"><span data-words="heading"></span></h1>',
+  );
+  const heading = LANGUAGES.map(
+    (language) => `<span data-language="${language.code}">${language.page.heading}</span>`,
+  ).join('');
+  assert.equal(
+    filled,
+    `<title>${LANGUAGES[0].texts.title}</title>` +
+      `<meta name="kokbul-languages" content="${LANGUAGE_CODES.join(' ')}" />` +
+      `<h1 class="big">${heading}</h1>`,
+  );
+  assert.throws(() => filledPage('<title></title><p data-words="nothing"></p>'));
+  const page = filledPage(readFileSync(join(source, 'web/index.html'), 'utf8'));
+  for (const language of LANGUAGES) {
+    for (const [name, words] of Object.entries(language.page)) {
+      assert.ok(page.includes(`data-language="${language.code}">${words}<`), name);
+    }
+  }
 });
 
 test('a decimal comma gets a hint with the line as meant, whole values between commas none', () => {

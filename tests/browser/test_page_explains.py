@@ -3,8 +3,12 @@ in headless Chromium:
 
 - the equation as read, the hint at a decimal comma (none for `1,2,3`), and
   no typed text ever taken as markup;
-- every report the page can bring about explained in both languages, the
-  exit status second;
+- what is still awaited when the program waits with values missing, the
+  equation with every coefficient read (a zero leading one too), a note
+  for values left unread after the degree and after the coefficients;
+- every report the page can bring about explained in both languages, by
+  the statement it ended (the whole-number reports at the degree and at the
+  coefficients), the exit status second;
 - the banner as one short text, the dialogue marked Turkish and the reports
   English on either page, the terminal's input named in the page's language;
 - the plot as one named image, said once, and a note in the live log when
@@ -29,26 +33,40 @@ from selenium.webdriver.common.keys import Keys
 import test_page
 from test_page import CTRL_Z, RUN_SECONDS, wait_for
 
-# Each report a typed run can bring about in the page: the lines typed and
-# the report's code. The others (a refused or failed write, a failed read,
+# Each report a typed run can bring about in the page: the report's code,
+# the statement it ends and the lines typed. The whole-number reports come
+# at the degree and, from a repeat count, at the coefficients, where they
+# mean another thing. The others (a refused or failed write, a failed read,
 # no memory) cannot happen there; page_logic_test.mjs checks their texts.
 REPORT_RUNS = [
-    ("F6100", ["99999999999"]),
-    ("F6101", ["x"]),
-    ("F6102", ["2", "1e400 1 1"]),
-    ("F6103", ["2", "1 x 1"]),
-    ("F6104", ["2", "1e39 1 1"]),
-    ("F6302", ["2#1#1"]),
-    ("F6303", ["99#1"]),
-    ("F6407", ["1" * 131]),
-    ("F6501", [CTRL_Z]),
-    ("F6502", ["0*1"]),
-    ("F6503", ["2*3*1"]),
-    ("F6504", ["'a'"]),
-    ("M6101", ["1", "0 0"]),
-    ("M6103", ["1", "0 1"]),
-    ("M6104", ["2", "3e38 -3e38 1"]),
+    ("F6100", "degree", ["99999999999"]),
+    ("F6100", "coefficients", ["2", "99999999999*1 1 1"]),
+    ("F6101", "degree", ["x"]),
+    ("F6101", "coefficients", ["2", "1.5*2 1 1"]),
+    ("F6102", "coefficients", ["2", "1e400 1 1"]),
+    ("F6103", "coefficients", ["2", "1 x 1"]),
+    ("F6104", "coefficients", ["2", "1e39 1 1"]),
+    ("F6302", "degree", ["2#1#1"]),
+    ("F6302", "coefficients", ["2", "2#1#1*1 1 1"]),
+    ("F6303", "degree", ["99#1"]),
+    ("F6303", "coefficients", ["2", "99#1*1 1 1"]),
+    ("F6407", "degree", ["1" * 131]),
+    ("F6501", "degree", [CTRL_Z]),
+    ("F6502", "degree", ["0*1"]),
+    ("F6503", "degree", ["2*3*1"]),
+    ("F6504", "degree", ["'a'"]),
+    ("M6101", "", ["1", "0 0"]),
+    ("M6103", "", ["1", "0 1"]),
+    ("M6104", "", ["2", "3e38 -3e38 1"]),
 ]
+
+# Each language's explanations, by code, from the page's own modules.
+EXPLANATIONS = """
+const done = arguments[arguments.length - 1];
+import('./languages/index.js').then(
+  (m) => done(Object.fromEntries(m.LANGUAGES.map((l) => [l.code, l.reports]))),
+  (e) => done(String(e)));
+"""
 
 READ_LOG = """
 return Array.from(document.querySelectorAll('#spoken-log span'),
@@ -117,18 +135,27 @@ class PageExplains(test_page.PageTest):
         )
 
     def test_the_equation_as_read_and_a_hint_at_a_decimal_comma(self):
+        unread = "Gereken katsayılardan sonra yazılan değerler okunmadan atıldı."
+        # (typed line, equation as read or None, the hint's end or None,
+        # whether values were left unread)
         cases = [
-            ("1 -2,5 1", "Okunan denklem: 1·x² − 2·x + 5 = 0", "belki 1 -2.5 1 yazmak istediniz."),
-            ("1,2,3", "Okunan denklem: 1·x² + 2·x + 3 = 0", None),
-            ("1 <b>2,5</b> 3,5", None, None),
+            (
+                "1 -2,5 1",
+                "Okunan denklem: 1·x² − 2·x + 5 = 0",
+                "belki 1 -2.5 1 yazmak istediniz.",
+                True,
+            ),
+            ("1,2,3", "Okunan denklem: 1·x² + 2·x + 3 = 0", None, False),
+            ("1 <b>2,5</b> 3,5", None, None, False),
             (
                 "1 2,5e1 <img src=x onerror=window.hacked=1>",
                 "Okunan denklem: 1·x² + 2·x + 50 = 0",
                 None,
+                True,
             ),
         ]
         self.in_language(["tr"])
-        for index, (line, read, hint) in enumerate(cases):
+        for index, (line, read, hint, left_unread) in enumerate(cases):
             with self.subTest(line=line):
                 self.run_typed(["2", line], first=index == 0)
                 wait_for(
@@ -150,16 +177,80 @@ class PageExplains(test_page.PageTest):
                 if read is None:
                     self.assertTrue(shown["hidden"])
                     continue
-                self.assertEqual(len(shown["parts"]), 1 if hint is None else 2, shown["parts"])
-                self.assertEqual(shown["parts"][0], "SPAN " + read)
+                parts = list(shown["parts"])
+                self.assertEqual(parts.pop(0), "SPAN " + read)
                 if hint is not None:
-                    self.assertTrue(shown["parts"][1].endswith(hint), shown["parts"][1])
-                    self.assertIn("Virgül değerleri ayırır", shown["parts"][1])
+                    said_hint = parts.pop(0)
+                    self.assertTrue(said_hint.endswith(hint), said_hint)
+                    self.assertIn("Virgül değerleri ayırır", said_hint)
+                self.assertEqual(parts, ["SPAN " + unread] if left_unread else [])
                 self.finish()
                 said = [
                     line["text"] for line in self.engine.script(READ_LOG) if line["kind"] == "page"
                 ]
-                self.assertEqual(said.count(" ".join(part[5:] for part in shown["parts"])), 1, said)
+                spoken = self.spoken(" ".join(part[5:] for part in shown["parts"]), "tr")
+                self.assertEqual(said.count(spoken), 1, said)
+        self.assertEqual(self.engine.errors(), [])
+
+    def spoken(self, text, language):
+        """`text` as the page says it: its numbers in their spoken form."""
+        return self.engine.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "import('./spoken_form.js').then("
+            "  (m) => done(m.spokenLine(arguments[0], arguments[1])), (e) => done(String(e)));",
+            text,
+            language,
+        )
+
+    def read_back(self, expected):
+        """Waits for the sentences below the terminal to be `expected`."""
+
+        def shown():
+            parts = self.engine.script(
+                "return Array.from(document.getElementById('read-back').children,"
+                " (c) => c.textContent)"
+            )
+            return parts == expected
+
+        wait_for("the words below the terminal: %s" % expected, shown, RUN_SECONDS)
+
+    def said_by_page(self):
+        return [line["text"] for line in self.engine.script(READ_LOG) if line["kind"] == "page"]
+
+    def test_what_was_read_what_is_awaited_and_what_was_left_unread(self):
+        self.in_language(["en-GB"])
+        # Too few values: the pause tells what was read and what comes next.
+        self.run_typed(["3", "1 -6 11"])
+        awaited = "A, B, C read; D next."
+        self.read_back([awaited])
+        # Said while the program waits, not once the next line is typed.
+        wait_for("the awaited line said", lambda: awaited in self.said_by_page(), RUN_SECONDS)
+        self.engine.type_line("-6")
+        self.read_back(["Equation as read: 1·x³ − 6·x² + 11·x − 6 = 0"])
+        self.finish()
+        self.assertEqual(self.said_by_page().count(awaited), 1, self.said_by_page())
+        # A zero leading coefficient is shown, as the report that follows blames it.
+        self.run_typed(["3", "0 1 -3 2"], first=False)
+        self.read_back(["Equation as read: 0·x³ + 1·x² − 3·x + 2 = 0"])
+        wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+        self.assertTrue(self.text_of("status").startswith("The computation reached an undefined"))
+        # Too many values: a note after the degree, and after the coefficients.
+        self.run_typed(["2 5"], first=False)
+        after_degree = "The values typed after the degree were left unread."
+        self.read_back([after_degree])
+        self.engine.type_line("1 -3 2 7")
+        after_coefficients = "The values typed beyond the coefficients needed were left unread."
+        self.read_back(["Equation as read: 1·x² − 3·x + 2 = 0", after_coefficients])
+        self.finish()
+        said = self.said_by_page()
+        self.assertEqual(said.count(after_degree), 1, said)
+        self.assertEqual(
+            said.count("Equation as read: 1·x² − 3·x + 2 = 0 " + after_coefficients), 1, said
+        )
+        # The right number of values leaves no note and no awaited line.
+        self.run_typed(["2", "1 -3 2"], first=False)
+        self.read_back(["Equation as read: 1·x² − 3·x + 2 = 0"])
+        self.finish()
         self.assertEqual(self.engine.errors(), [])
 
     def test_every_report_is_explained_in_both_languages(self):
@@ -169,22 +260,20 @@ class PageExplains(test_page.PageTest):
         ):
             self.in_language(languages)
             table = None
-            for index, (code, lines) in enumerate(REPORT_RUNS):
-                with self.subTest(language=language, code=code):
+            for index, (code, statement, lines) in enumerate(REPORT_RUNS):
+                with self.subTest(language=language, code=code, statement=statement):
                     self.run_typed(lines, first=index == 0)
                     if table is None:
-                        table = self.engine.driver.execute_async_script(
-                            "const done = arguments[arguments.length - 1];"
-                            "import('./report_explanations.js').then("
-                            "  (m) => done(m.REPORT_EXPLANATIONS), (e) => done(String(e)));"
-                        )
+                        table = self.engine.driver.execute_async_script(EXPLANATIONS)[language]
                     wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
                     self.assertIn(
                         ("run-time error %s:" % code).encode(),
                         bytes(self.state("kokbulRun.console.written")),
                     )
+                    entry = table[code]
+                    sentences = entry[statement] if isinstance(entry, dict) else entry
                     status = self.text_of("status")
-                    self.assertEqual(status, " ".join(table[code][language]) + " " + exit_status)
+                    self.assertEqual(status, " ".join(sentences) + " " + exit_status)
         self.assertEqual(self.engine.errors(), [])
 
     def test_the_banner_is_one_text_and_the_languages_are_marked(self):

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,14 @@
 namespace kokbul {
 namespace {
 
-// Every event as it came: the equation's coefficients, then the roots.
+// The equations and roots as they came; what was read, value by value, is
+// checked through the page's messages (page_messages_test.cpp).
 struct RecordingObserver final : DialogueObserver {
+  void reading(DialogueStatement) override {}
+  void reading_coefficient(char) override {}
+  void degree_read(std::int32_t) override {}
+  void coefficient_read(char, float) override {}
+  void statement_ended(bool) override {}
   void equation_read(std::span<const float> coefficients) override {
     equations.emplace_back(coefficients.begin(), coefficients.end());
   }
