@@ -1,16 +1,12 @@
 #include "conversions/number_conversions.h"
 
-#include <bit>
 #include <cstdint>
 #include <limits>
-#include <optional>
 
 #include "base/compiler_switches.h"
 #include "conversions/detail/decimal_number.h"
 #include "conversions/detail/extended_scaling.h"
 #include "conversions/detail/extended_to_double.h"
-#include "conversions/detail/uint128.h"
-#include "conversions/detail/wide_estimate.h"
 
 namespace kokbul {
 namespace {
@@ -59,27 +55,6 @@ ScannedInteger scan_radix_digits(std::string_view digits, std::uint32_t radix, b
     if (value > largest) return {0, ScanFailure::integer_too_large};
   }
   return {with_sign(static_cast<std::uint32_t>(value), negative), ScanFailure::none};
-}
-
-// The mantissa scaled and rounded to double. A typed value that is a double
-// exactly is that double; the estimate settles nearly every other result, from the mantissa's
-// leading 64 bits as the scaling keeps them (all of a longer one only without a power of ten); the
-// extended scaling takes the rest.
-detail::RoundedDouble round_scaled(detail::uint128 mantissa, std::int64_t exponent) {
-  const auto upper = static_cast<std::uint64_t>(mantissa >> 64);
-  if (upper == 0) {
-    const std::optional<double> exact =
-        detail::exact_double(static_cast<std::uint64_t>(mantissa), static_cast<int>(exponent));
-    if (exact) return {*exact, false, false};
-  }
-  if (upper == 0 || exponent != 0) {
-    const int dropped_bits = upper == 0 ? 0 : 64 - std::countl_zero(upper);
-    const std::optional<detail::RoundedDouble> settled =
-        detail::round_by_wide_estimate(static_cast<std::uint64_t>(mantissa >> dropped_bits),
-                                       dropped_bits, static_cast<int>(exponent));
-    if (settled) return *settled;
-  }
-  return detail::round_to_double(detail::scale_by_power_of_ten(mantissa, exponent));
 }
 
 }  // namespace
@@ -131,7 +106,8 @@ ScannedReal NumberScanner::scan_real(std::string_view text) {
   } else if (number.exponent < -detail::exponent_limit) {
     result.underflow = true;
   } else {
-    const detail::RoundedDouble rounded = round_scaled(number.mantissa, number.exponent);
+    const detail::RoundedDouble rounded =
+        detail::round_to_double(detail::scale_by_power_of_ten(number.mantissa, number.exponent));
     result.value = rounded.value;
     result.overflow = rounded.overflow;
     result.underflow = rounded.underflow;

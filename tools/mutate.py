@@ -47,7 +47,6 @@ SOURCE = pathlib.Path(__file__).resolve().parent.parent
 PRODUCTION = ["base", "conversions", "platform", "runtime", "console_io", "solver", "program"]
 LEFT_OUT = {
     "conversions/detail/power_of_ten_tables.h",
-    "conversions/detail/wide_powers_of_ten.h",
     "platform/browser_console_port.cpp",
     "platform/browser_page_messages.cpp",
     "platform/page_messages.h",

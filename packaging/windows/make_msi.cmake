@@ -60,21 +60,25 @@ execute_process(COMMAND "${KOKBUL_WIXL}" --arch x64 --output "${KOKBUL_MSI_OUTPU
                 WORKING_DIRECTORY "${files}" OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 file(REMOVE_RECURSE "${files}")
 
-# The folder goes in front of the system PATH ("*" the machine's variable,
+# The folder is appended to the system PATH ("*" the machine's variable,
 # "=" set at install, "-" taken out at removal), with the standard actions
-# that write and remove it. In front, not at the end: wine's installer takes
-# an appended entry out without its separator, which leaves PATH ending in
-# ";" and, after an upgrade, an empty entry (";;") that stops its cmd from
-# searching PATH at all; a prepended entry goes with its separator.
+# that write and remove it: at the end, as Windows installers put theirs, so
+# that nothing installed here comes before the system's own programs.
 set(environment_table
     "CREATE TABLE `Environment` (`Environment` CHAR(72) NOT NULL, `Name` CHAR(255) NOT NULL LOCALIZABLE, `Value` CHAR(0) LOCALIZABLE, `Component_` CHAR(72) NOT NULL PRIMARY KEY `Environment`)")
 set(path_entry
-    "INSERT INTO `Environment` (`Environment`, `Name`, `Value`, `Component_`) VALUES ('PATH', '=-*PATH', '[INSTALLDIR];[~]', 'Program')")
+    "INSERT INTO `Environment` (`Environment`, `Name`, `Value`, `Component_`) VALUES ('PATH', '=-*PATH', '[~];[INSTALLDIR]', 'Program')")
 set(remove_action
     "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('RemoveEnvironmentStrings', 3300)")
 set(write_action
     "INSERT INTO `InstallExecuteSequence` (`Action`, `Sequence`) VALUES ('WriteEnvironmentStrings', 5200)")
-foreach(query environment_table path_entry remove_action write_action)
+# A public property reaches the part of the installation that runs with the
+# system's rights only when it is secure. wixl has no Property/@Secure:
+# INSTALLDIR, set on the command line or by the registry search, joins the
+# secure properties wixl lists.
+set(secure_folder
+    "UPDATE `Property` SET `Value` = 'INSTALLDIR;WIX_DOWNGRADE_DETECTED;WIX_UPGRADE_DETECTED' WHERE `Property` = 'SecureCustomProperties'")
+foreach(query environment_table path_entry remove_action write_action secure_folder)
   execute_process(COMMAND "${KOKBUL_MSIBUILD}" "${KOKBUL_MSI_OUTPUT}" -q "${${query}}"
                   COMMAND_ERROR_IS_FATAL ANY)
 endforeach()

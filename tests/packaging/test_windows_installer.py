@@ -1,7 +1,9 @@
 """The Windows installer under wine, each case in a fresh wine prefix: it
-installs kokbul on the system PATH, a newer version replaces it in place, an
-older one refuses to replace a newer one and says why, and the removal leaves
-PATH as it found it.
+appends kokbul's folder to the system PATH, after the system's own programs;
+a newer version replaces it in place, in the folder chosen at install unless
+it is given another; an older one refuses to replace a newer one and says
+why; and the removal takes the files and the PATH entry from wherever they
+went.
 
     test_windows_installer.py --msi FILE --version VERSION --wine-run PATH
                               --cmake PATH --make-msi PATH
@@ -29,6 +31,14 @@ CABINET_TIME_SECONDS = 2.1
 ENVIRONMENT_KEY = r"HKLM\System\CurrentControlSet\Control\Session Manager\Environment"
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 INSTALL_FOLDER = "C:\\Program Files\\kokbul\\"
+REMEMBERED_FOLDER_KEY = r"HKLM\Software\kokbul"
+# Folders chosen with INSTALLDIR=: one any user may write to, where an entry
+# in front of the system's folders would let a planted program run in place
+# of Windows' own, and one the installation then moves to.
+CHOSEN_FOLDER = "C:\\Users\\Public\\kokbul\\"
+MOVED_FOLDER = "C:\\Tools\\kokbul\\"
+SYSTEM_FOLDER = "%SystemRoot%\\system32"
+INSTALLED_FILES = ["LICENSE", "README.md", "kokbul.exe"]
 # msiexec's status 1603, a failed installation: wine hands its Unix caller
 # the low byte of a Windows exit status.
 INSTALL_FAILURE_STATUS = 1603 & 0xFF
@@ -116,8 +126,22 @@ class WinePrefix:
                 versions.append(version.group(1) if version else None)
         return versions
 
-    def install_folder(self):
-        return self.path / "drive_c" / "Program Files" / "kokbul"
+    def unix_path(self, windows_path):
+        """Where a path of drive C is in the prefix, its names matched without
+        regard to case as Windows matches them; None when it does not exist."""
+        path = self.path / "drive_c"
+        for name in windows_path.rstrip("\\").split("\\")[1:]:
+            path = next(
+                (entry for entry in path.iterdir() if entry.name.lower() == name.lower()), None
+            )
+            if path is None:
+                return None
+        return path
+
+    def installed_files(self, folder):
+        """The names of the files in a folder, or None when it does not exist."""
+        path = self.unix_path(folder)
+        return None if path is None else sorted(entry.name for entry in path.iterdir())
 
 
 def next_version(version):
@@ -156,27 +180,56 @@ def packaged_files(test):
     return program.parent
 
 
-def newer_msi(test):
-    """The packaged files again, under the next patch number."""
+def newer_msi(test, steps=1):
+    """The packaged files again, that many patch numbers later."""
+    version = _options.version
+    for _ in range(steps):
+        version = next_version(version)
     folder = tempfile.TemporaryDirectory(prefix="kokbul-msi-newer-")
     test.addCleanup(folder.cleanup)
-    output = Path(folder.name) / f"kokbul-{next_version(_options.version)}-x64.msi"
-    make_msi(packaged_files(test), next_version(_options.version), output)
+    output = Path(folder.name) / f"kokbul-{version}-x64.msi"
+    make_msi(packaged_files(test), version, output)
     return output
 
 
+def path_entries(text):
+    """PATH's entries, empty ones aside. Under wine the removal of an
+    appended entry takes the entry but not the ";" in front of it: PATH is
+    left ending in ";", and an upgrade, whose removal comes before its
+    install, leaves ";;" in front of the new entry. An empty entry names no
+    folder, so only the others are compared. (Wine's cmd also stops its
+    search of PATH at an empty entry, so the search is tried after a first
+    install only.)"""
+    return [entry for entry in text.split(";") if entry]
+
+
 class WindowsInstaller(unittest.TestCase):
-    def assert_found_on_path(self, wine, before):
-        run = wine.run("cmd", "/c", "kokbul", "--version")
-        self.assertEqual(run.stdout, f"kokbul {_options.version}\r\n".encode(), run.stderr)
+    def assert_installed(self, wine, folder, before, version):
+        """kokbul `version` is in `folder` alone, and PATH is what it was
+        before with `folder` appended: after the system's own folders."""
+        self.assertEqual(wine.installed_versions(), [version])
+        for place in (INSTALL_FOLDER, CHOSEN_FOLDER, MOVED_FOLDER):
+            self.assertEqual(
+                wine.installed_files(place), INSTALLED_FILES if place == folder else None, place
+            )
         kind, text = wine.system_path()
         self.assertEqual(kind, before[0])
-        entries = text.split(";")
-        self.assertEqual(entries.count(INSTALL_FOLDER), 1, text)
-        self.assertNotIn("", entries, text)
-        self.assertEqual(
-            [entry for entry in entries if entry != INSTALL_FOLDER], before[1].split(";")
-        )
+        entries = path_entries(text)
+        self.assertEqual(entries, path_entries(before[1]) + [folder], text)
+        self.assertLess(entries.index(SYSTEM_FOLDER), entries.index(folder), text)
+        run = wine.run(folder + "kokbul.exe", "--version")
+        self.assertEqual(run.stdout, f"kokbul {_options.version}\r\n".encode(), run.stderr)
+        remembered = wine.run("reg", "query", REMEMBERED_FOLDER_KEY, "/v", "InstallDir")
+        self.assertIn(f"    InstallDir    REG_SZ    {folder}\r\n".encode(), remembered.stdout)
+
+    def assert_removed(self, wine, before):
+        self.assertEqual(wine.installed_versions(), [])
+        for place in (INSTALL_FOLDER, CHOSEN_FOLDER, MOVED_FOLDER):
+            self.assertIsNone(wine.unix_path(place), place)
+        # No folder is left remembered for the next install to go to.
+        self.assertNotEqual(wine.run("reg", "query", REMEMBERED_FOLDER_KEY).returncode, 0)
+        kind, text = wine.system_path()
+        self.assertEqual((kind, path_entries(text)), (before[0], path_entries(before[1])))
 
     def test_install_upgrade_and_removal_leave_path_as_found(self):
         wine = WinePrefix(self)
@@ -184,22 +237,42 @@ class WindowsInstaller(unittest.TestCase):
         self.assertNotEqual(wine.run("cmd", "/c", "kokbul", "--version").stdout[:7], b"kokbul ")
 
         self.assertEqual(wine.msiexec("/i", _options.msi), 0)
-        self.assertEqual(
-            sorted(path.name for path in wine.install_folder().iterdir()),
-            ["LICENSE", "README.md", "kokbul.exe"],
-        )
-        self.assertEqual(wine.installed_versions(), [_options.version])
-        self.assert_found_on_path(wine, before)
+        self.assert_installed(wine, INSTALL_FOLDER, before, _options.version)
+        # A new command line searches the new PATH.
+        run = wine.run("cmd", "/c", "kokbul", "--version")
+        self.assertEqual(run.stdout, f"kokbul {_options.version}\r\n".encode(), run.stderr)
 
         newer = newer_msi(self)
         self.assertEqual(wine.msiexec("/i", newer), 0)
-        self.assertEqual(wine.installed_versions(), [next_version(_options.version)])
-        self.assert_found_on_path(wine, before)
+        self.assert_installed(wine, INSTALL_FOLDER, before, next_version(_options.version))
 
         self.assertEqual(wine.msiexec("/x", newer), 0)
-        self.assertFalse(wine.install_folder().exists())
-        self.assertEqual(wine.installed_versions(), [])
-        self.assertEqual(wine.system_path(), before)
+        self.assert_removed(wine, before)
+
+    def test_a_chosen_folder_is_repaired_kept_moved_and_removed_where_it_is(self):
+        wine = WinePrefix(self)
+        before = wine.system_path()
+        version = _options.version
+        self.assertEqual(wine.msiexec("/i", _options.msi, "INSTALLDIR=" + CHOSEN_FOLDER), 0)
+        self.assert_installed(wine, CHOSEN_FOLDER, before, version)
+
+        # A repair puts a lost file back where the others are. (Wine's
+        # msiexec /f answers that the product is unknown; REINSTALL is the
+        # same repair.)
+        wine.unix_path(CHOSEN_FOLDER + "README.md").unlink()
+        self.assertEqual(wine.msiexec("/i", _options.msi, "REINSTALL=ALL", "REINSTALLMODE=amus"), 0)
+        self.assert_installed(wine, CHOSEN_FOLDER, before, version)
+
+        # An upgrade stays in the folder chosen, unless it is given another.
+        newer = newer_msi(self)
+        self.assertEqual(wine.msiexec("/i", newer), 0)
+        self.assert_installed(wine, CHOSEN_FOLDER, before, next_version(version))
+        newest = newer_msi(self, steps=2)
+        self.assertEqual(wine.msiexec("/i", newest, "INSTALLDIR=" + MOVED_FOLDER), 0)
+        self.assert_installed(wine, MOVED_FOLDER, before, next_version(next_version(version)))
+
+        self.assertEqual(wine.msiexec("/x", newest), 0)
+        self.assert_removed(wine, before)
 
     def test_older_version_refuses_to_replace_a_newer_one_and_says_why(self):
         wine = WinePrefix(self, virtual_display(self))

@@ -149,8 +149,8 @@ NearMidpoint near_midpoint(std::mt19937_64& random, const Midpoint& midpoint, in
 }
 
 // The scanner's result is the extended scaling of the stored digits. Near
-// a midpoint the estimate that settles most roundings has the least room,
-// and a bit of the mantissa lost on the way to it shows there.
+// a midpoint the rounding has the least room, and a bit of the mantissa
+// lost on the way to the scaling shows there.
 TEST(ScanRealLongMantissa, NearMidpointsIsTheExtendedScalingOfItsDigits) {
   std::mt19937_64 random(851);
   constexpr int samples_per_kind = 40000;
