@@ -22,7 +22,9 @@ program wrote.
 Input through a pipe, FIFO, socket or pseudo-terminal is written as the
 program reads it, and may be paced: a `Pause` in the input makes the writer wait a while, an
 `AfterOutput` makes it wait until the program has written a text, as a driver
-that answers each prompt would.
+that answers each prompt would. At a pseudo-terminal a `ChangeTerminal`
+changes its settings there, as another program on the same terminal may, and
+a `HangUp` closes its other side, as a closed terminal window does.
 
 Every run has a time limit; a child that outlives it is killed with its whole
 session and the test fails.
@@ -78,8 +80,9 @@ class Completed:
     # non-blocking after the run.
     nonblocking_after: typing.Dict[int, bool]
     # Whether the pseudo-terminal's settings after the run were those it
-    # started with (True when there was none).
-    terminal_settings_kept: bool
+    # started with, or that a `ChangeTerminal` last gave it (True when there
+    # was none, None when it has hung up).
+    terminal_settings_kept: typing.Optional[bool]
 
 
 @dataclasses.dataclass(frozen=True)
@@ -95,6 +98,20 @@ class AfterOutput:
     (after the text of the previous `AfterOutput`) before going on."""
 
     text: bytes
+
+
+@dataclasses.dataclass(frozen=True)
+class ChangeTerminal:
+    """In the input for a pseudo-terminal: `change` is applied to its settings
+    (the list termios.tcgetattr gives), which then take effect at once."""
+
+    change: typing.Callable[[list], None]
+
+
+@dataclasses.dataclass(frozen=True)
+class HangUp:
+    """In the input for a pseudo-terminal: its other side is closed, and the
+    terminal hangs up. Nothing is typed after it."""
 
 
 class RunTimedOut(AssertionError):
@@ -180,6 +197,7 @@ def run_kokbul(
     file_size_limit=None,
     terminal_maps_return_to_line_feed=True,
     canonical_terminal=True,
+    read_timing=(1, 0),
     cwd=None,
     command=None,
 ):
@@ -203,7 +221,9 @@ def run_kokbul(
     `file_size_limit` is the program's RLIMIT_FSIZE in bytes. A terminal
     that does not map return to line feed passes a typed carriage return
     through as a byte of the line; one out of canonical mode
-    (`canonical_terminal` false) hands out each typed byte as it comes.
+    (`canonical_terminal` false) hands out each typed byte as it comes, a
+    read waiting as `read_timing` (VMIN, VTIME) says: by default for one byte
+    at least, with no time limit.
 
     `cwd` is the directory it starts in (else this one); `command` replaces
     the usual emulator and binary.
@@ -230,6 +250,7 @@ def run_kokbul(
             file_size_limit,
             terminal_maps_return_to_line_feed,
             canonical_terminal,
+            read_timing,
             cwd,
             command or _command_prefix,
         ).complete()
@@ -244,9 +265,9 @@ def _is_nonblocking(descriptor):
     return bool(fcntl.fcntl(descriptor, fcntl.F_GETFL) & os.O_NONBLOCK)
 
 
-def _make_exact_terminal(maps_return_to_line_feed, canonical):
+def _make_exact_terminal(maps_return_to_line_feed, canonical, read_timing):
     """A pseudo-terminal whose slave reads typed lines (or, not `canonical`,
-    each byte as it comes) and writes raw bytes."""
+    each byte as it comes, as `read_timing` says) and writes raw bytes."""
     master, slave = os.openpty()
     attributes = termios.tcgetattr(slave)
     iflag, oflag, cflag, lflag = attributes[0:4]
@@ -261,10 +282,9 @@ def _make_exact_terminal(maps_return_to_line_feed, canonical):
     if canonical:
         lflag |= termios.ICANON
     else:
-        # A read waits for one byte at least, and returns what has come.
+        # A read returns what has come, once it has come or the time is up.
         lflag &= ~termios.ICANON
-        attributes[6][termios.VMIN] = 1
-        attributes[6][termios.VTIME] = 0
+        attributes[6][termios.VMIN], attributes[6][termios.VTIME] = read_timing
     attributes[0:4] = [iflag, oflag, cflag, lflag]
     termios.tcsetattr(slave, termios.TCSANOW, attributes)
     return master, slave
@@ -289,6 +309,7 @@ class _Run:
         file_size_limit,
         terminal_maps_return_to_line_feed,
         canonical_terminal,
+        read_timing,
         cwd,
         command,
     ):
@@ -302,6 +323,7 @@ class _Run:
         self.stdout_file = None
         self.sealed_output = None
         self.master = self.slave = None
+        self.hung_up = False
         self.input_writer = None
         self.input_chunks = iter(())
         self.pending = memoryview(b"")
@@ -315,7 +337,7 @@ class _Run:
 
         if "pty" in (stdin, stdout):
             self.master, self.slave = _make_exact_terminal(
-                terminal_maps_return_to_line_feed, canonical_terminal
+                terminal_maps_return_to_line_feed, canonical_terminal, read_timing
             )
             self.terminal_settings = termios.tcgetattr(self.slave)
             # Read even when only input is a terminal, so nothing can block.
@@ -501,9 +523,12 @@ class _Run:
         try:
             status = self._pump_until_exit()
             queued = self._queued_terminal_bytes()
-            settings_kept = (
-                self.slave is None or termios.tcgetattr(self.slave) == self.terminal_settings
-            )
+            if self.hung_up:
+                settings_kept = None
+            else:
+                settings_kept = (
+                    self.slave is None or termios.tcgetattr(self.slave) == self.terminal_settings
+                )
             unread = self._unread_terminal_input()
             nonblocking_after = {
                 target: _is_nonblocking(duplicate)
@@ -622,6 +647,15 @@ class _Run:
                 if isinstance(chunk, AfterOutput):
                     self.awaited_output = chunk.text
                     return
+                if isinstance(chunk, ChangeTerminal):
+                    attributes = termios.tcgetattr(self.slave)
+                    chunk.change(attributes)
+                    termios.tcsetattr(self.slave, termios.TCSANOW, attributes)
+                    self.terminal_settings = termios.tcgetattr(self.slave)
+                    continue
+                if isinstance(chunk, HangUp):
+                    self._hang_up()
+                    return
                 self.pending = memoryview(chunk)
                 continue
             try:
@@ -633,20 +667,31 @@ class _Run:
                 return
             self.pending = self.pending[written:]
 
+    def _hang_up(self):
+        """Closes every descriptor of the master side, once what the program
+        has written so far is read."""
+        self._close_input_writer()
+        while select.select([self.master], [], [], 0)[0]:
+            self._read_from(self.master)
+        del self.open_readers[self.master]
+        os.close(self.master)
+        self.master = None
+        self.hung_up = True
+
     def _close_input_writer(self):
         if self.input_writer is not None:
             os.close(self.input_writer)
             self.input_writer = None
 
     def _queued_terminal_bytes(self):
-        if self.slave is None or self.child_side.get(0) != self.slave:
+        if self.slave is None or self.child_side.get(0) != self.slave or self.hung_up:
             return 0
         queued = fcntl.ioctl(self.slave, termios.FIONREAD, struct.pack("i", 0))
         return struct.unpack("i", queued)[0]
 
     def _unread_terminal_input(self):
         """Typed input the program left in the terminal."""
-        if self.slave is None or self.child_side.get(0) != self.slave:
+        if self.slave is None or self.child_side.get(0) != self.slave or self.hung_up:
             return b""
         _set_nonblocking(self.slave)  # the program has ended; nobody else reads
         unread = bytearray()
