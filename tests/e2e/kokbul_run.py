@@ -60,6 +60,7 @@ SMALLEST_PIPE_BYTES = 4096
 
 _command_prefix = []  # emulator and binary, set by main()
 _windows_build = []  # the stand-in command program, when the binary is kokbul.exe
+_line_input_off = []  # the Windows program that turns a console's line input off
 
 
 @dataclasses.dataclass
@@ -120,13 +121,16 @@ class RunTimedOut(AssertionError):
 
 def main():
     """Entry point of every test file: --binary PATH [--emulator "CMD ARGS"]
-    [--windows-command PATH]. The last says that the binary is kokbul.exe,
-    and names the Windows program the pause's stand-in commands are copies of
-    (tests/e2e/named_command.cpp)."""
+    [--windows-command PATH] [--line-input-off PATH]. The third says that the
+    binary is kokbul.exe, and names the Windows program the pause's stand-in
+    commands are copies of (tests/e2e/named_command.cpp); the last names the
+    one that starts a program at a console without line input
+    (tests/e2e/console_without_line_input.cpp)."""
     parser = argparse.ArgumentParser(add_help=False)
     parser.add_argument("--binary", required=True)
     parser.add_argument("--emulator", default="")
     parser.add_argument("--windows-command", default="")
+    parser.add_argument("--line-input-off", default="")
     known, rest = parser.parse_known_args()
     prefix = shlex.split(known.emulator)
     if prefix:
@@ -134,6 +138,8 @@ def main():
     _command_prefix[:] = prefix + [os.path.abspath(known.binary)]
     if known.windows_command:
         _windows_build[:] = [os.path.abspath(known.windows_command)]
+    if known.line_input_off:
+        _line_input_off[:] = [os.path.abspath(known.line_input_off)]
     unittest.main(argv=[sys.argv[0]] + rest)
 
 
@@ -145,6 +151,12 @@ def runs_windows_build():
 def windows_command_program():
     """The stand-in command program of a Windows build's tests."""
     return _windows_build[0]
+
+
+def line_input_off_program():
+    """The Windows program that starts the rest of its command line at a
+    console without line input, or None."""
+    return _line_input_off[0] if _line_input_off else None
 
 
 def emulator_and_binary():
