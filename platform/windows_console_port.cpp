@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -30,6 +31,12 @@ static_assert(windows::console_line_input == ENABLE_LINE_INPUT);
 
 bool is_character_device(DWORD standard_handle) {
   return GetFileType(GetStdHandle(standard_handle)) == FILE_TYPE_CHAR;
+}
+
+std::optional<std::int64_t> file_offset(HANDLE file) {
+  LARGE_INTEGER offset{};
+  if (!SetFilePointerEx(file, LARGE_INTEGER{}, &offset, FILE_CURRENT)) return std::nullopt;
+  return offset.QuadPart;
 }
 
 // Writes every byte, continuing after partial writes; the error of a failing
@@ -171,11 +178,7 @@ class WindowsConsolePort::StandardInput {
     const bool succeeded = ReadFile(handle_, into, asked, &count, nullptr) != 0;
     const DWORD error = succeeded ? ERROR_SUCCESS : GetLastError();
     if (succeeded && port_.input_is_seekable()) {
-      port_.read_offset_.after_read(count, [this]() -> std::optional<std::int64_t> {
-        LARGE_INTEGER now{};
-        if (!SetFilePointerEx(handle_, LARGE_INTEGER{}, &now, FILE_CURRENT)) return std::nullopt;
-        return now.QuadPart;
-      });
+      port_.read_offset_.after_read(count, [this] { return file_offset(handle_); });
     }
     return windows::read_result(succeeded, count, error);
   }
@@ -235,17 +238,18 @@ bool WindowsConsolePort::output_is_character_device() {
 bool WindowsConsolePort::input_is_seekable() {
   // Only a disk file has a place to go back to: a pipe or a console has
   // handed its bytes over for good, and is never moved.
-  if (!input_seekable_)
+  if (!input_seekable_) {
     input_seekable_ = GetFileType(GetStdHandle(STD_INPUT_HANDLE)) == FILE_TYPE_DISK;
+  }
   return *input_seekable_;
 }
 
 void WindowsConsolePort::give_back_input(std::size_t count) {
   if (count == 0 || !input_is_seekable()) return;
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  LARGE_INTEGER now{};
-  if (!SetFilePointerEx(input, LARGE_INTEGER{}, &now, FILE_CURRENT)) return;
-  const std::optional<std::int64_t> target = read_offset_.give_back_target(now.QuadPart, count);
+  const std::optional<std::int64_t> now = file_offset(input);
+  if (!now) return;
+  const std::optional<std::int64_t> target = read_offset_.give_back_target(*now, count);
   read_offset_.may_have_moved();
   if (!target) return;
   LARGE_INTEGER place{};
