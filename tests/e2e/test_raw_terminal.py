@@ -182,6 +182,41 @@ class LinesEndOnlyAtTheirLineEnd(CaseTest):
                 self.assertEqual(run.unread_terminal_input, AFTER)
                 self.assertTrue(run.terminal_settings_kept)
 
+    def test_nothing_of_a_long_line_typed_with_a_pause_is_left_for_the_shell(self):
+        # (name, what is typed, the screen, standard error, status)
+        cases = [
+            (
+                "a line too long for a record",
+                [AfterOutput(EXIT_HINT), b" " * 100, THINKING, b" " * 100 + b"1\n" + AFTER],
+                lambda s: s.opening().begin_input().end(),
+                console_report(6407, b"READ"),
+                1,
+            ),
+            (
+                "a pause line too long to run",
+                [b"-1\n", AfterOutput(PAUSE_MESSAGE), b"echo " + b"x" * 100, THINKING]
+                + [b"x" * 100 + b"\n" + AFTER],
+                negative_degree_pause(),
+                command_not_run(126),
+                0,
+            ),
+        ]
+        for name, typed, expect, stderr, status in cases:
+            with self.subTest(name):
+                run = kokbul_run.run_kokbul(
+                    stdin="pty",
+                    stdout="pty",
+                    input=typed,
+                    env=self.environment,
+                    canonical_terminal=False,
+                    read_timing=TIMED_READS["min 0 time 2"],
+                )
+                self.assertEqual(
+                    (run.stdout, run.stderr, run.status),
+                    (expect(Screen(shared=True)), stderr, status),
+                )
+                self.assertEqual(run.unread_terminal_input, AFTER)
+
     def test_a_value_typed_with_a_pause_is_one_value(self):
         # 1 -3 2, a pause, 5: the equation is x^2 - 3x + 25 = 0.
         whole = kokbul_run.run_kokbul(
