@@ -6,14 +6,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-enum step_kind { ignore_signal, test_device, move_input_back, read_input, write_bytes, finish };
+enum step_kind {
+  ignore_signal,
+  test_device,
+  ask_input_offset,
+  move_input_to,
+  read_input,
+  write_bytes,
+  finish
+};
 
 struct step {
   enum step_kind kind;
   int descriptor; /* for `ignore_signal`: the signal; for `finish`: the exit status */
   const char* bytes;
   unsigned long length; /* for `read_input`: the capacity asked for; for
-                           `move_input_back`: how many bytes back */
+                           `move_input_to`: the offset */
 };
 
 #include "floor_steps.h"
@@ -32,8 +40,11 @@ int main(void) {
         fstat(step->descriptor, &status);
         break;
       }
-      case move_input_back:
-        lseek(step->descriptor, -(off_t)step->length, SEEK_CUR);
+      case ask_input_offset:
+        lseek(step->descriptor, 0, SEEK_CUR);
+        break;
+      case move_input_to:
+        lseek(step->descriptor, (off_t)step->length, SEEK_SET);
         break;
       case read_input:
         if (read(step->descriptor, input, step->length) < 0) _exit(2);

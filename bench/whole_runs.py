@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Whole runs of kokbul against the floor: a static C program that makes the
-same system calls with the same bytes and nothing else.
+same system calls with the same bytes and nothing else, linked as kokbul is
+(static, or a static PIE).
 
     bench/whole_runs.py build/kokbul
 
 For each standard input the script traces kokbul with strace, writes the
-floor's steps from that trace, builds the floor (bench/floor.c, static), and
-checks with strace that both make the same console calls with the same bytes
-and end with the same status. It then reports, as ratios to the floor,
+floor's steps from that trace, builds the floor (bench/floor.c, linked as
+kokbul is), and checks with strace that both make the same console calls
+with the same bytes and end with the same status. It then reports, as ratios to the floor,
 
   - instructions per run, counted by callgrind (repeatable), and
   - wall-clock time per run: paired runs, kokbul and floor taking turns,
@@ -93,11 +94,21 @@ class TestDevice:
 
 
 @dataclasses.dataclass(frozen=True)
-class MoveInput:
-    """Standard input moved back over bytes the program did not use."""
+class AskInputOffset:
+    """Where standard input's offset is, asked after a read (lseek to 0
+    from where it is)."""
 
     descriptor: int
-    back: int
+    result: str
+
+
+@dataclasses.dataclass(frozen=True)
+class MoveInputTo:
+    """Standard input's offset moved to the first byte the program did not
+    use."""
+
+    descriptor: int
+    offset: int
     result: str
 
 
@@ -194,9 +205,11 @@ def console_call(name, arguments, result):
         return TestDevice(int(descriptor), result)
     if name == "lseek" and descriptor in CONSOLE_DESCRIPTORS:
         offset, whence = (part.strip() for part in arguments.split(",")[1:3])
-        if whence != "SEEK_CUR" or int(offset) > 0:
-            raise Mismatch(f"unexpected lseek({arguments})")
-        return MoveInput(int(descriptor), -int(offset), result)
+        if whence == "SEEK_CUR" and int(offset) == 0:
+            return AskInputOffset(int(descriptor), result)
+        if whence == "SEEK_SET" and int(offset) >= 0:
+            return MoveInputTo(int(descriptor), int(offset), result)
+        raise Mismatch(f"unexpected lseek({arguments})")
     if name == "rt_sigaction":
         signal_name = arguments.split(",", 1)[0]
         if signal_name not in IGNORED_SIGNALS or "sa_handler=SIG_IGN" not in arguments:
@@ -252,8 +265,10 @@ def floor_steps(console):
             lines.append(f"  {{ignore_signal, {call.signal}, 0, 0}},")
         elif isinstance(call, TestDevice):
             lines.append(f"  {{test_device, {call.descriptor}, 0, 0}},")
-        elif isinstance(call, MoveInput):
-            lines.append(f"  {{move_input_back, {call.descriptor}, 0, {call.back}}},")
+        elif isinstance(call, AskInputOffset):
+            lines.append(f"  {{ask_input_offset, {call.descriptor}, 0, 0}},")
+        elif isinstance(call, MoveInputTo):
+            lines.append(f"  {{move_input_to, {call.descriptor}, 0, {call.offset}}},")
         elif isinstance(call, Read):
             if call.size > FLOOR_INPUT_BYTES:
                 raise Mismatch(f"a read of {call.size} bytes is more than the floor's buffer")
@@ -268,23 +283,31 @@ def floor_steps(console):
     return "\n".join(lines) + "\n"
 
 
-def build_floor(console, work, label):
+def is_static_pie(program):
+    """Whether `program` is a static PIE: position-independent, with no
+    dynamic loader to start it."""
+    headers = subprocess.run(
+        ["readelf", "-lW", program], check=True, capture_output=True, text=True
+    ).stdout
+    return "Position-Independent Executable" in headers and " INTERP " not in headers
+
+
+# The floor is linked as the program is: a static PIE pays for relocating
+# its image at start-up, the C library's part of it too.
+STATIC_LINK = ["-static"]
+STATIC_PIE_LINK = ["-fPIE", "-static-pie", "-Wl,-z,relro", "-Wl,-z,now"]
+
+
+def build_floor(console, work, label, link):
     steps_dir = work / f"{label}-steps"
     steps_dir.mkdir(exist_ok=True)
     (steps_dir / "floor_steps.h").write_text(floor_steps(console))
     floor = work / f"{label}-floor"
     compiler = os.environ.get("CC", "cc")
     subprocess.run(
-        [
-            compiler,
-            "-O2",
-            "-static",
-            "-I",
-            str(steps_dir),
-            "-o",
-            str(floor),
-            str(BENCH_DIR / "floor.c"),
-        ],
+        [compiler, "-O2"]
+        + link
+        + ["-I", str(steps_dir), "-o", str(floor), str(BENCH_DIR / "floor.c")],
         check=True,
     )
     return floor
@@ -362,13 +385,13 @@ def wall_clock(program, floor, input_path, environment, pairs):
     return statistics.median(program_times), statistics.median(floor_times), Spread.of(ratios)
 
 
-def measure(program, standard_input, environment, pairs, work, label, show_profile):
+def measure(program, standard_input, environment, pairs, work, label, show_profile, floor_link):
     input_path = work / f"{label}.txt"
     input_path.write_bytes(standard_input.data)
     variables = environment.variables
 
     program_trace = trace([program], input_path, variables, work, f"{label}-kokbul")
-    floor = build_floor(program_trace.console, work, label)
+    floor = build_floor(program_trace.console, work, label, floor_link)
     floor_trace = trace([str(floor)], input_path, variables, work, f"{label}-floor")
     for field in ("console", "stdout", "stderr", "status"):
         if getattr(program_trace, field) != getattr(floor_trace, field):
@@ -466,6 +489,12 @@ def main():
     )
     parser.add_argument("--work", help="keep traces, floors and callgrind files here")
     parser.add_argument(
+        "--static-floor",
+        action="store_true",
+        help="link the floor as a plain static program even when kokbul is a static PIE, "
+        "to show what relocating kokbul's image costs",
+    )
+    parser.add_argument(
         "--check",
         action="store_true",
         help="exit 3 when a goal is missed with the environment given",
@@ -478,6 +507,9 @@ def main():
             sys.exit(f"{tool} is needed (apt-get install -y strace valgrind)")
 
     program = str(Path(arguments.program).resolve())
+    pie = is_static_pie(program) and not arguments.static_floor
+    floor_link = STATIC_PIE_LINK if pie else STATIC_LINK
+    print(f"the floor is linked as: {' '.join(floor_link)}")
     environments = [
         Environment(
             f"inherited, {len(os.environ)} variables", "inherited", dict(os.environ), checked=True
@@ -498,6 +530,7 @@ def main():
                     work,
                     f"{environment.label}-input{index}",
                     arguments.profile,
+                    floor_link,
                 )
                 for index, standard_input in enumerate(STANDARD_INPUTS)
             ]

@@ -25,6 +25,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # The host's packages (its GoogleTest among them) are for the host.
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-${KOKBUL_CROSS_QEMU};-L;${KOKBUL_CROSS_ROOT})
-# Every program is linked statically, as the packaged kokbul is: qemu-i386
-# (7.2) hangs when a dynamically linked 32-bit x86 program starts a thread.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# Every program is linked statically, as the packaged kokbul is (a static
+# PIE where the target's C library can start one: cmake/static_link.cmake):
+# qemu-i386 (7.2) hangs when a dynamically linked 32-bit x86 program starts a
+# thread. The compiler's own checks link as they please.
+set(KOKBUL_STATIC_EVERY_PROGRAM ON)

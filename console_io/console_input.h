@@ -127,8 +127,9 @@ class ConsoleInput {
     const std::size_t line = show_until_line_feed(typed.data(), read.count, piece);
     // A full read without the line's line feed: a line longer than the
     // read. A shorter read without one is a line the user sent with the
-    // end-of-file key: nothing of it is left, and the next typed line is
-    // not ours to take.
+    // end-of-file key in line mode (out of it a typed line comes to its
+    // line feed or not at all): nothing of it is left, and the next typed
+    // line is not ours to take.
     if (line == read.count && read.count == capacity) discard_rest_of_typed_line(piece);
   }
 

@@ -27,8 +27,9 @@ class ConsolePort {
  public:
   // One raw read of at most `capacity` bytes from standard input. A
   // terminal whose reads would return each byte as it comes (out of its
-  // line mode) is read on to the line feed, as in line mode, and nothing of
-  // the line typed after it is taken.
+  // line mode, or taken out of it during the read) is read on to the line's
+  // end, as in line mode, and nothing of the line typed after it is taken;
+  // a typed line that a hang-up cuts brings nothing.
   virtual ReadOutcome read_input(char* into, std::size_t capacity) = 0;
 
   // All `length` bytes to standard output, a partial write continued.

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <ctime>
 #include <optional>
 
@@ -29,12 +30,27 @@ constexpr int error_descriptor = 2;
 
 // The decision rules take this system's errno values, which differ between
 // systems and even between Linux's processors (MIPS has its own).
-constexpr posix::ErrorNumbers system_error_numbers{EINTR,  EAGAIN, EWOULDBLOCK, ENOSPC,
-                                                   EDQUOT, EFBIG,  EACCES,      EPERM};
+constexpr posix::ErrorNumbers system_error_numbers{EINTR, EAGAIN, EWOULDBLOCK, ENOSPC, EDQUOT,
+                                                   EFBIG, EACCES, EPERM,       EIO};
 
 bool is_character_device(int descriptor) {
   struct stat status {};
   return fstat(descriptor, &status) == 0 && S_ISCHR(status.st_mode);
+}
+
+InputReads terminal_reads(const termios& settings) {
+  return posix::terminal_reads((settings.c_lflag & ICANON) != 0, (settings.c_iflag & ICRNL) != 0);
+}
+
+std::optional<std::int64_t> input_offset() {
+  const off_t offset = lseek(input_descriptor, 0, SEEK_CUR);
+  if (offset < 0) return std::nullopt;
+  return offset;
+}
+
+void sleep_a_millisecond() {
+  const timespec one_millisecond{0, 1000000};
+  nanosleep(&one_millisecond, nullptr);
 }
 
 // Waits until a descriptor handed over in non-blocking mode is ready. Its
@@ -46,9 +62,7 @@ bool is_character_device(int descriptor) {
 // choice leads here.
 KOKBUL_COLD void wait_until_ready(int descriptor, short readiness) {
   pollfd waited{descriptor, readiness, 0};
-  if (poll(&waited, 1, -1) >= 0) return;
-  const timespec one_millisecond{0, 1000000};
-  nanosleep(&one_millisecond, nullptr);
+  if (poll(&waited, 1, -1) < 0) sleep_a_millisecond();
 }
 
 // Whether a read or write that failed with the current errno is to be tried
@@ -128,37 +142,82 @@ PosixConsolePort::PosixConsolePort() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
+class PosixConsolePort::StandardInput {
+ public:
+  explicit StandardInput(PosixConsolePort& port) : port_(port) {}
+
+  InputReads reads() { return port_.input_reads(); }
+
+  ReadOutcome read_as_they_come(char* into, std::size_t capacity) {
+    return port_.read_once(into, capacity);
+  }
+
+  TypedRead read_byte(char* into) {
+    for (;;) {
+      const ssize_t count = read(input_descriptor, into, 1);
+      const int failure = count < 0 ? errno : 0;
+      if (count >= 0 || !retry_after(input_descriptor, POLLIN)) {
+        return posix::typed_read_result(count, failure, system_error_numbers);
+      }
+    }
+  }
+
+  // A terminal that no longer answers as one has hung up; one whose other
+  // side has closed says so to poll, while its reads bring nothing, as
+  // reads that wait only so long do.
+  TypedWait wait_for_byte() {
+    termios settings{};
+    if (tcgetattr(input_descriptor, &settings) != 0) return TypedWait::hung_up;
+    if (terminal_reads(settings) == InputReads::as_they_come) return TypedWait::line_mode_again;
+    pollfd waited{input_descriptor, POLLIN, 0};
+    if (poll(&waited, 1, -1) < 0) {
+      sleep_a_millisecond();
+      return TypedWait::byte_waiting;
+    }
+    const bool gone = (waited.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    return gone ? TypedWait::hung_up : TypedWait::byte_waiting;
+  }
+
+ private:
+  PosixConsolePort& port_;
+};
+
 ReadOutcome PosixConsolePort::read_once(char* into, std::size_t capacity) {
   for (;;) {
     const ssize_t count = read(input_descriptor, into, capacity);
-    if (count >= 0 || !retry_after(input_descriptor, POLLIN)) return posix::read_result(count);
+    if (count >= 0) {
+      if (input_is_seekable())
+        read_offset_.after_read(static_cast<std::size_t>(count), input_offset);
+      return posix::read_result(count);
+    }
+    if (!retry_after(input_descriptor, POLLIN)) return posix::read_result(count);
   }
 }
 
 ReadOutcome PosixConsolePort::read_input(char* into, std::size_t capacity) {
-  if (input_out_of_line_mode()) {
-    return gather_typed_line(into, capacity, [this](char* byte) { return read_once(byte, 1); });
-  }
-  return read_once(into, capacity);
+  StandardInput input(*this);
+  return read_standard_input(into, capacity, input);
 }
 
-bool PosixConsolePort::input_out_of_line_mode() {
-  if (!input_may_be_terminal_) return false;
+InputReads PosixConsolePort::input_reads() {
+  if (!input_may_be_terminal_) return InputReads::as_they_come;
   termios settings{};
   if (tcgetattr(input_descriptor, &settings) != 0) {
     input_may_be_terminal_ = false;
-    return false;
+    return InputReads::as_they_come;
   }
-  return (settings.c_lflag & ICANON) == 0;
+  return terminal_reads(settings);
 }
 
 WriteOutcome PosixConsolePort::write_output(const char* bytes, std::size_t length) {
+  read_offset_.may_have_moved();
   const int failure = write_all(output_descriptor, bytes, length);
   if (failure == 0) return WriteOutcome::written;
   return posix::write_failure_outcome(failure, system_error_numbers);
 }
 
 void PosixConsolePort::write_error(const char* bytes, std::size_t length) {
+  read_offset_.may_have_moved();
   write_all(error_descriptor, bytes, length);
 }
 
@@ -166,24 +225,32 @@ bool PosixConsolePort::typed_input_waiting() {
   int queued = 0;
   const bool said = ioctl(input_descriptor, FIONREAD, &queued) == 0;
   return posix::typed_rest_waiting(said ? std::optional<int>(queued) : std::nullopt,
-                                   !input_out_of_line_mode());
+                                   input_reads() == InputReads::as_they_come);
 }
 
 bool PosixConsolePort::input_is_character_device() {
-  const bool device = is_character_device(input_descriptor);
+  struct stat status {};
+  const bool known = fstat(input_descriptor, &status) == 0;
+  // Only a file has a place to go back to: a pipe, a socket or a terminal
+  // has handed its bytes over for good, and is never moved.
+  input_seekable_ = known && (S_ISREG(status.st_mode) || S_ISBLK(status.st_mode));
+  const bool device = known && S_ISCHR(status.st_mode);
   if (!device) input_may_be_terminal_ = false;
   return device;
 }
 
+bool PosixConsolePort::input_is_seekable() {
+  if (!input_seekable_) input_is_character_device();
+  return *input_seekable_;
+}
+
 void PosixConsolePort::give_back_input(std::size_t count) {
-  // Only a file has a place to go back to: a pipe, a socket or a terminal
-  // has handed its bytes over for good, and is never moved.
-  struct stat status {};
-  if (count == 0 || fstat(input_descriptor, &status) != 0 ||
-      !(S_ISREG(status.st_mode) || S_ISBLK(status.st_mode))) {
-    return;
-  }
-  lseek(input_descriptor, -static_cast<off_t>(count), SEEK_CUR);
+  if (count == 0 || !input_is_seekable()) return;
+  const std::optional<std::int64_t> now = input_offset();
+  if (!now) return;
+  const std::optional<std::int64_t> target = read_offset_.give_back_target(*now, count);
+  read_offset_.may_have_moved();
+  if (target) lseek(input_descriptor, static_cast<off_t>(*target), SEEK_SET);
 }
 
 bool PosixConsolePort::output_is_character_device() {
@@ -191,6 +258,8 @@ bool PosixConsolePort::output_is_character_device() {
 }
 
 void PosixConsolePort::run_command(const char* line) {
+  // The command may read standard input, and so move its offset.
+  read_offset_.may_have_moved();
   // The child starts with every signal at its default and nothing blocked,
   // whatever this process ignores; the shell is named by its full path so
   // that neither PATH nor the current directory can replace it.

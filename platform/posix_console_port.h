@@ -1,6 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/console_port.h"
+#include "platform/port_rules.h"
+#include "platform/typed_line_gathering.h"
 
 namespace kokbul {
 
@@ -24,15 +28,23 @@ class PosixConsolePort final : public ConsolePort {
   [[noreturn]] void exit_process(int status) override;
 
  private:
-  // Whether standard input is a terminal out of canonical mode, whose reads
-  // return whatever has come. Asked at each read, since another program on
-  // the same terminal may change the mode meanwhile.
-  bool input_out_of_line_mode();
+  // Standard input as the reading rules of typed_line_gathering.h see it.
+  class StandardInput;
+
+  // How reads of standard input hand out what comes. Asked at each read,
+  // since another program on the same terminal may change its mode
+  // meanwhile.
+  InputReads input_reads();
   ReadOutcome read_once(char* into, std::size_t capacity);
+  // Whether standard input is a file with an offset to give bytes back to.
+  bool input_is_seekable();
 
   // Cleared once standard input has shown that it is no terminal: a
   // descriptor never becomes one, and its reads need not ask again.
   bool input_may_be_terminal_ = true;
+  // Known from the first look at standard input's kind.
+  std::optional<bool> input_seekable_;
+  ReadOffset read_offset_;
 };
 
 }  // namespace kokbul

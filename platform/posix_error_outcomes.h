@@ -4,6 +4,7 @@
 
 #include "platform/console_port.h"
 #include "platform/port_rules.h"
+#include "platform/typed_line_gathering.h"
 
 namespace kokbul::posix {
 
@@ -21,6 +22,7 @@ struct ErrorNumbers {
   int file_too_large;  // EFBIG: beyond the process's file size limit, too
   int access_denied;   // EACCES
   int not_permitted;   // EPERM
+  int input_output;    // EIO: a terminal whose other side has gone
 };
 
 // What one read of standard input brought: `count` bytes, none at the end
@@ -29,6 +31,26 @@ struct ErrorNumbers {
 constexpr ReadOutcome read_result(long long count) {
   if (count < 0) return {0, true};
   return {static_cast<std::size_t>(count), false};
+}
+
+// How reads of a terminal hand out what is typed: a line at a time in
+// canonical mode (ICANON); out of it each byte as it comes, and Enter's
+// carriage return as it is unless the terminal turns it into a line feed
+// (ICRNL; `stty raw` turns that off too).
+constexpr InputReads terminal_reads(bool canonical, bool return_to_line_feed) {
+  if (canonical) return InputReads::as_they_come;
+  return return_to_line_feed ? InputReads::typed_bytes : InputReads::typed_bytes_enter_as_return;
+}
+
+// What a read of one typed byte brought that returned `count`, having
+// failed with `error` when that is below zero (once retry_after has said
+// the failure is final). Out of canonical mode no byte is no end: a read
+// that waits only so long (VMIN 0) has run out. EIO comes from a terminal
+// whose other side has closed.
+constexpr TypedRead typed_read_result(long long count, int error, const ErrorNumbers& numbers) {
+  if (count > 0) return TypedRead::byte;
+  if (count == 0) return TypedRead::nothing_yet;
+  return error == numbers.input_output ? TypedRead::hung_up : TypedRead::failed;
 }
 
 // Whether a terminal still has the rest of a typed line to hand out, for

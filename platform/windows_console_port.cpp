@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -30,6 +31,12 @@ static_assert(windows::console_line_input == ENABLE_LINE_INPUT);
 
 bool is_character_device(DWORD standard_handle) {
   return GetFileType(GetStdHandle(standard_handle)) == FILE_TYPE_CHAR;
+}
+
+std::optional<std::int64_t> file_offset(HANDLE file) {
+  LARGE_INTEGER offset{};
+  if (!SetFilePointerEx(file, LARGE_INTEGER{}, &offset, FILE_CURRENT)) return std::nullopt;
+  return offset.QuadPart;
 }
 
 // Writes every byte, continuing after partial writes; the error of a failing
@@ -152,36 +159,72 @@ bool run_and_wait(const std::wstring& interpreter, std::wstring command_line) {
 
 }  // namespace
 
-ReadOutcome WindowsConsolePort::read_input(char* into, std::size_t capacity) {
-  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  const auto read_once = [input](char* bytes, std::size_t wanted) {
-    DWORD count = 0;
-    const auto asked = static_cast<DWORD>(std::min<std::size_t>(wanted, MAXDWORD));
-    const bool succeeded = ReadFile(input, bytes, asked, &count, nullptr) != 0;
-    return windows::read_result(succeeded, count, succeeded ? ERROR_SUCCESS : GetLastError());
-  };
+class WindowsConsolePort::StandardInput {
+ public:
+  explicit StandardInput(WindowsConsolePort& port)
+      : port_(port), handle_(GetStdHandle(STD_INPUT_HANDLE)) {}
+
   // Asked at each read: another program on the same console may change its
   // mode meanwhile.
-  DWORD mode = 0;
-  const bool mode_read = GetConsoleMode(input, &mode) != 0;
-  if (windows::reads_typed_bytes(mode_read, mode)) {
-    return gather_typed_line(into, capacity, [&](char* byte) { return read_once(byte, 1); });
+  InputReads reads() {
+    DWORD mode = 0;
+    const bool mode_read = GetConsoleMode(handle_, &mode) != 0;
+    return windows::console_reads(mode_read, mode);
   }
-  return read_once(into, capacity);
+
+  ReadOutcome read_as_they_come(char* into, std::size_t capacity) {
+    DWORD count = 0;
+    const auto asked = static_cast<DWORD>(std::min<std::size_t>(capacity, MAXDWORD));
+    const bool succeeded = ReadFile(handle_, into, asked, &count, nullptr) != 0;
+    const DWORD error = succeeded ? ERROR_SUCCESS : GetLastError();
+    if (succeeded && port_.input_is_seekable()) {
+      port_.read_offset_.after_read(count, [this] { return file_offset(handle_); });
+    }
+    return windows::read_result(succeeded, count, error);
+  }
+
+  TypedRead read_byte(char* into) {
+    DWORD count = 0;
+    const bool succeeded = ReadFile(handle_, into, 1, &count, nullptr) != 0;
+    return windows::typed_read_result(succeeded, count, succeeded ? ERROR_SUCCESS : GetLastError());
+  }
+
+  // A console that no longer answers as one, or cannot be waited on, has
+  // gone.
+  TypedWait wait_for_byte() {
+    DWORD mode = 0;
+    if (GetConsoleMode(handle_, &mode) == 0) return TypedWait::hung_up;
+    if (windows::console_reads(true, mode) == InputReads::as_they_come) {
+      return TypedWait::line_mode_again;
+    }
+    const bool waited = WaitForSingleObject(handle_, INFINITE) == WAIT_OBJECT_0;
+    return waited ? TypedWait::byte_waiting : TypedWait::hung_up;
+  }
+
+ private:
+  WindowsConsolePort& port_;
+  HANDLE handle_;
+};
+
+ReadOutcome WindowsConsolePort::read_input(char* into, std::size_t capacity) {
+  StandardInput input(*this);
+  return read_standard_input(into, capacity, input);
 }
 
 WriteOutcome WindowsConsolePort::write_output(const char* bytes, std::size_t length) {
+  read_offset_.may_have_moved();
   const DWORD error = write_all(STD_OUTPUT_HANDLE, bytes, length);
   return error == ERROR_SUCCESS ? WriteOutcome::written : windows::write_failure_outcome(error);
 }
 
 void WindowsConsolePort::write_error(const char* bytes, std::size_t length) {
+  read_offset_.may_have_moved();
   write_all(STD_ERROR_HANDLE, bytes, length);
 }
 
 // A console in line mode hands out a typed line only once its Enter has
-// come, and one out of it is read on to the line feed, so a read that
-// stopped short of the line feed always leaves the rest to come.
+// come, and one out of it is read on to the line's end, so a read that
+// stopped short of its line feed always leaves the rest to come.
 bool WindowsConsolePort::typed_input_waiting() { return true; }
 
 bool WindowsConsolePort::input_is_character_device() {
@@ -192,17 +235,31 @@ bool WindowsConsolePort::output_is_character_device() {
   return is_character_device(STD_OUTPUT_HANDLE);
 }
 
-void WindowsConsolePort::give_back_input(std::size_t count) {
+bool WindowsConsolePort::input_is_seekable() {
   // Only a disk file has a place to go back to: a pipe or a console has
   // handed its bytes over for good, and is never moved.
+  if (!input_seekable_) {
+    input_seekable_ = GetFileType(GetStdHandle(STD_INPUT_HANDLE)) == FILE_TYPE_DISK;
+  }
+  return *input_seekable_;
+}
+
+void WindowsConsolePort::give_back_input(std::size_t count) {
+  if (count == 0 || !input_is_seekable()) return;
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  if (count == 0 || GetFileType(input) != FILE_TYPE_DISK) return;
-  LARGE_INTEGER back{};
-  back.QuadPart = -static_cast<LONGLONG>(count);
-  SetFilePointerEx(input, back, nullptr, FILE_CURRENT);
+  const std::optional<std::int64_t> now = file_offset(input);
+  if (!now) return;
+  const std::optional<std::int64_t> target = read_offset_.give_back_target(*now, count);
+  read_offset_.may_have_moved();
+  if (!target) return;
+  LARGE_INTEGER place{};
+  place.QuadPart = *target;
+  SetFilePointerEx(input, place, nullptr, FILE_BEGIN);
 }
 
 void WindowsConsolePort::run_command(const char* line) {
+  // The command may read standard input, and so move its offset.
+  read_offset_.may_have_moved();
   const std::optional<std::wstring> text = typed_line_as_text(line);
   if (!text) return;
   const windows::InterpreterPlaces places{environment_value(L"COMSPEC"), system_directory(),

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/console_port.h"
+#include "platform/port_rules.h"
 
 namespace kokbul {
 
@@ -19,6 +22,17 @@ class WindowsConsolePort final : public ConsolePort {
   bool has_command_interpreter() override { return true; }
   void run_command(const char* line) override;
   [[noreturn]] void exit_process(int status) override;
+
+ private:
+  // Standard input as the reading rules of typed_line_gathering.h see it.
+  class StandardInput;
+
+  // Whether standard input is a disk file, with an offset to give bytes
+  // back to; known from the first look.
+  bool input_is_seekable();
+
+  std::optional<bool> input_seekable_;
+  ReadOffset read_offset_;
 };
 
 }  // namespace kokbul

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/console_port.h"
+#include "platform/typed_line_gathering.h"
 
 namespace kokbul::windows {
 
@@ -23,12 +24,13 @@ inline constexpr std::uint32_t error_disk_full = 112;
 // The console mode flag of a console that hands out whole typed lines.
 inline constexpr std::uint32_t console_line_input = 0x0002;
 
-// Whether reads of standard input return each typed byte as it comes: a
-// console whose mode could be read (`mode_read`), with its line input
-// turned off by another program. Such a console is read a byte at a time to
-// the line feed, as its line mode would hand the line out.
-constexpr bool reads_typed_bytes(bool mode_read, std::uint32_t mode) {
-  return mode_read && (mode & console_line_input) == 0;
+// How reads of standard input hand out what comes: a console whose mode
+// could be read (`mode_read`), with its line input turned off by another
+// program, hands out each typed byte as it comes, and Enter as a carriage
+// return alone.
+constexpr InputReads console_reads(bool mode_read, std::uint32_t mode) {
+  if (!mode_read || (mode & console_line_input) != 0) return InputReads::as_they_come;
+  return InputReads::typed_bytes_enter_as_return;
 }
 
 // What one ReadFile of standard input means to the console. A pipe whose
@@ -37,6 +39,15 @@ constexpr bool reads_typed_bytes(bool mode_read, std::uint32_t mode) {
 constexpr ReadOutcome read_result(bool succeeded, std::uint32_t count, std::uint32_t error) {
   if (succeeded) return {count, false};
   return {0, error != error_broken_pipe && error != error_handle_eof};
+}
+
+// What a ReadFile of one typed byte brought, at a console without line
+// input. A read of nothing is no end there; a console that has gone fails
+// its reads as a pipe whose writer has gone does.
+constexpr TypedRead typed_read_result(bool succeeded, std::uint32_t count, std::uint32_t error) {
+  if (succeeded) return count > 0 ? TypedRead::byte : TypedRead::nothing_yet;
+  const bool gone = error == error_broken_pipe || error == error_handle_eof;
+  return gone ? TypedRead::hung_up : TypedRead::failed;
 }
 
 // What a WriteFile that failed with `error` means to the console. Only a

@@ -22,7 +22,9 @@ program wrote.
 Input through a pipe, FIFO, socket or pseudo-terminal is written as the
 program reads it, and may be paced: a `Pause` in the input makes the writer wait a while, an
 `AfterOutput` makes it wait until the program has written a text, as a driver
-that answers each prompt would.
+that answers each prompt would. At a pseudo-terminal a `ChangeTerminal`
+changes its settings there, as another program on the same terminal may, and
+a `HangUp` closes its other side, as a closed terminal window does.
 
 Every run has a time limit; a child that outlives it is killed with its whole
 session and the test fails.
@@ -58,6 +60,7 @@ SMALLEST_PIPE_BYTES = 4096
 
 _command_prefix = []  # emulator and binary, set by main()
 _windows_build = []  # the stand-in command program, when the binary is kokbul.exe
+_line_input_off = []  # the Windows program that turns a console's line input off
 
 
 @dataclasses.dataclass
@@ -78,8 +81,9 @@ class Completed:
     # non-blocking after the run.
     nonblocking_after: typing.Dict[int, bool]
     # Whether the pseudo-terminal's settings after the run were those it
-    # started with (True when there was none).
-    terminal_settings_kept: bool
+    # started with, or that a `ChangeTerminal` last gave it (True when there
+    # was none, None when it has hung up).
+    terminal_settings_kept: typing.Optional[bool]
 
 
 @dataclasses.dataclass(frozen=True)
@@ -97,19 +101,36 @@ class AfterOutput:
     text: bytes
 
 
+@dataclasses.dataclass(frozen=True)
+class ChangeTerminal:
+    """In the input for a pseudo-terminal: `change` is applied to its settings
+    (the list termios.tcgetattr gives), which then take effect at once."""
+
+    change: typing.Callable[[list], None]
+
+
+@dataclasses.dataclass(frozen=True)
+class HangUp:
+    """In the input for a pseudo-terminal: its other side is closed, and the
+    terminal hangs up. Nothing is typed after it."""
+
+
 class RunTimedOut(AssertionError):
     pass
 
 
 def main():
     """Entry point of every test file: --binary PATH [--emulator "CMD ARGS"]
-    [--windows-command PATH]. The last says that the binary is kokbul.exe,
-    and names the Windows program the pause's stand-in commands are copies of
-    (tests/e2e/named_command.cpp)."""
+    [--windows-command PATH] [--line-input-off PATH]. The third says that the
+    binary is kokbul.exe, and names the Windows program the pause's stand-in
+    commands are copies of (tests/e2e/named_command.cpp); the last names the
+    one that starts a program at a console without line input
+    (tests/e2e/console_without_line_input.cpp)."""
     parser = argparse.ArgumentParser(add_help=False)
     parser.add_argument("--binary", required=True)
     parser.add_argument("--emulator", default="")
     parser.add_argument("--windows-command", default="")
+    parser.add_argument("--line-input-off", default="")
     known, rest = parser.parse_known_args()
     prefix = shlex.split(known.emulator)
     if prefix:
@@ -117,6 +138,8 @@ def main():
     _command_prefix[:] = prefix + [os.path.abspath(known.binary)]
     if known.windows_command:
         _windows_build[:] = [os.path.abspath(known.windows_command)]
+    if known.line_input_off:
+        _line_input_off[:] = [os.path.abspath(known.line_input_off)]
     unittest.main(argv=[sys.argv[0]] + rest)
 
 
@@ -128,6 +151,12 @@ def runs_windows_build():
 def windows_command_program():
     """The stand-in command program of a Windows build's tests."""
     return _windows_build[0]
+
+
+def line_input_off_program():
+    """The Windows program that starts the rest of its command line at a
+    console without line input, or None."""
+    return _line_input_off[0] if _line_input_off else None
 
 
 def emulator_and_binary():
@@ -180,6 +209,7 @@ def run_kokbul(
     file_size_limit=None,
     terminal_maps_return_to_line_feed=True,
     canonical_terminal=True,
+    read_timing=(1, 0),
     cwd=None,
     command=None,
 ):
@@ -203,7 +233,9 @@ def run_kokbul(
     `file_size_limit` is the program's RLIMIT_FSIZE in bytes. A terminal
     that does not map return to line feed passes a typed carriage return
     through as a byte of the line; one out of canonical mode
-    (`canonical_terminal` false) hands out each typed byte as it comes.
+    (`canonical_terminal` false) hands out each typed byte as it comes, a
+    read waiting as `read_timing` (VMIN, VTIME) says: by default for one byte
+    at least, with no time limit.
 
     `cwd` is the directory it starts in (else this one); `command` replaces
     the usual emulator and binary.
@@ -230,6 +262,7 @@ def run_kokbul(
             file_size_limit,
             terminal_maps_return_to_line_feed,
             canonical_terminal,
+            read_timing,
             cwd,
             command or _command_prefix,
         ).complete()
@@ -244,9 +277,9 @@ def _is_nonblocking(descriptor):
     return bool(fcntl.fcntl(descriptor, fcntl.F_GETFL) & os.O_NONBLOCK)
 
 
-def _make_exact_terminal(maps_return_to_line_feed, canonical):
+def _make_exact_terminal(maps_return_to_line_feed, canonical, read_timing):
     """A pseudo-terminal whose slave reads typed lines (or, not `canonical`,
-    each byte as it comes) and writes raw bytes."""
+    each byte as it comes, as `read_timing` says) and writes raw bytes."""
     master, slave = os.openpty()
     attributes = termios.tcgetattr(slave)
     iflag, oflag, cflag, lflag = attributes[0:4]
@@ -261,10 +294,9 @@ def _make_exact_terminal(maps_return_to_line_feed, canonical):
     if canonical:
         lflag |= termios.ICANON
     else:
-        # A read waits for one byte at least, and returns what has come.
+        # A read returns what has come, once it has come or the time is up.
         lflag &= ~termios.ICANON
-        attributes[6][termios.VMIN] = 1
-        attributes[6][termios.VTIME] = 0
+        attributes[6][termios.VMIN], attributes[6][termios.VTIME] = read_timing
     attributes[0:4] = [iflag, oflag, cflag, lflag]
     termios.tcsetattr(slave, termios.TCSANOW, attributes)
     return master, slave
@@ -289,6 +321,7 @@ class _Run:
         file_size_limit,
         terminal_maps_return_to_line_feed,
         canonical_terminal,
+        read_timing,
         cwd,
         command,
     ):
@@ -302,6 +335,7 @@ class _Run:
         self.stdout_file = None
         self.sealed_output = None
         self.master = self.slave = None
+        self.hung_up = False
         self.input_writer = None
         self.input_chunks = iter(())
         self.pending = memoryview(b"")
@@ -315,7 +349,7 @@ class _Run:
 
         if "pty" in (stdin, stdout):
             self.master, self.slave = _make_exact_terminal(
-                terminal_maps_return_to_line_feed, canonical_terminal
+                terminal_maps_return_to_line_feed, canonical_terminal, read_timing
             )
             self.terminal_settings = termios.tcgetattr(self.slave)
             # Read even when only input is a terminal, so nothing can block.
@@ -501,9 +535,12 @@ class _Run:
         try:
             status = self._pump_until_exit()
             queued = self._queued_terminal_bytes()
-            settings_kept = (
-                self.slave is None or termios.tcgetattr(self.slave) == self.terminal_settings
-            )
+            if self.hung_up:
+                settings_kept = None
+            else:
+                settings_kept = (
+                    self.slave is None or termios.tcgetattr(self.slave) == self.terminal_settings
+                )
             unread = self._unread_terminal_input()
             nonblocking_after = {
                 target: _is_nonblocking(duplicate)
@@ -622,6 +659,15 @@ class _Run:
                 if isinstance(chunk, AfterOutput):
                     self.awaited_output = chunk.text
                     return
+                if isinstance(chunk, ChangeTerminal):
+                    attributes = termios.tcgetattr(self.slave)
+                    chunk.change(attributes)
+                    termios.tcsetattr(self.slave, termios.TCSANOW, attributes)
+                    self.terminal_settings = termios.tcgetattr(self.slave)
+                    continue
+                if isinstance(chunk, HangUp):
+                    self._hang_up()
+                    return
                 self.pending = memoryview(chunk)
                 continue
             try:
@@ -633,20 +679,31 @@ class _Run:
                 return
             self.pending = self.pending[written:]
 
+    def _hang_up(self):
+        """Closes every descriptor of the master side, once what the program
+        has written so far is read."""
+        self._close_input_writer()
+        while select.select([self.master], [], [], 0)[0]:
+            self._read_from(self.master)
+        del self.open_readers[self.master]
+        os.close(self.master)
+        self.master = None
+        self.hung_up = True
+
     def _close_input_writer(self):
         if self.input_writer is not None:
             os.close(self.input_writer)
             self.input_writer = None
 
     def _queued_terminal_bytes(self):
-        if self.slave is None or self.child_side.get(0) != self.slave:
+        if self.slave is None or self.child_side.get(0) != self.slave or self.hung_up:
             return 0
         queued = fcntl.ioctl(self.slave, termios.FIONREAD, struct.pack("i", 0))
         return struct.unpack("i", queued)[0]
 
     def _unread_terminal_input(self):
         """Typed input the program left in the terminal."""
-        if self.slave is None or self.child_side.get(0) != self.slave:
+        if self.slave is None or self.child_side.get(0) != self.slave or self.hung_up:
             return b""
         _set_nonblocking(self.slave)  # the program has ended; nobody else reads
         unread = bytearray()

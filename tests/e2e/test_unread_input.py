@@ -3,6 +3,9 @@ a file is left for the next reader, the closing pause's command and the
 programs a shell runs after it. The script is a POSIX shell's, kokbul.exe
 under wine included."""
 
+import os
+import tempfile
+
 from case_runner import CaseTest
 from dialogue_cases import negative_degree_pause
 from expected_console import Screen, console_report
@@ -68,6 +71,39 @@ class ReaderAfterTheProgram(CaseTest):
             command=through_shell('while read -r name; do echo "$name"; "$@" >/dev/null; done'),
         )
         self.assertEqual((run.stdout, run.stderr, run.status), (b"first\nsecond\nthird\n", b"", 0))
+
+
+class OneFileForInputAndOutput(CaseTest):
+    """`{ kokbul; echo END; } <>f >&0`: standard input and output are one open
+    file, so the program's writes move the offset its reads left. Nothing
+    is given back then: the program's output stays whole, and whatever is
+    written after the program follows it."""
+
+    def setUp(self):
+        if kokbul_run.runs_under_node():
+            self.skipTest("node cannot move a descriptor's offset")
+        if kokbul_run.runs_windows_build():
+            self.skipTest("the shell's descriptors are the test's, not a Windows program's")
+
+    def test_the_program_s_own_output_is_not_read_back_or_overwritten(self):
+        # The opening is written before the first read, from the file's
+        # start: the input lies after the room it takes.
+        opening = Screen(shared=False).opening().bytes
+        used = b"-1\n\n"
+        after_pause = negative_degree_pause()(Screen(shared=False))[len(opening) :]
+        with tempfile.TemporaryDirectory(prefix="kokbul-") as directory:
+            path = os.path.join(directory, "f")
+            with open(path, "wb") as stream:
+                stream.write(b"." * len(opening) + used + REST)
+            run = kokbul_run.run_kokbul(
+                stdin="devnull",
+                cwd=directory,
+                command=through_shell('{ "$@"; echo END; } <>f >&0'),
+            )
+            with open(path, "rb") as stream:
+                written = stream.read()
+        self.assertEqual((run.stdout, run.stderr, run.status), (b"", b"", 0))
+        self.assertEqual(written, opening + used + REST + after_pause + b"END\n")
 
 
 if __name__ == "__main__":

@@ -185,5 +185,38 @@ class Console(unittest.TestCase):
         self.assertEqual(status, 0)
 
 
+class ConsoleWithoutLineInput(unittest.TestCase):
+    """Another program has turned the console's line input off: each key
+    comes as it is typed, Enter as a carriage return alone, and nothing is
+    echoed. A line is read whole all the same, to its Enter."""
+
+    def setUp(self):
+        if not kokbul_run.runs_windows_build() or not kokbul_run.line_input_off_program():
+            self.skipTest("wine's console runs kokbul.exe, started without line input")
+
+    def run_without_line_input(self, steps):
+        kokbul = kokbul_run.windows_path(kokbul_run.emulator_and_binary()[-1])
+        return run_at_console(steps, command=[kokbul_run.line_input_off_program(), kokbul])
+
+    def test_enter_ends_each_typed_line(self):
+        shown, stderr, status = self.run_without_line_input(
+            [
+                (DEGREE_PROMPT_END, b"2" + ENTER),
+                (QUADRATIC_PROMPT, b"1 -3 2" + ENTER),
+                (PAUSE_MESSAGE, ENTER),
+            ]
+        )
+        s = Screen(shared=True).opening().read().record(QUADRATIC_PROMPT).read()
+        s = s.records(*quadratic_roots(b"2.000000", b"1.000000")).closing()
+        self.assertEqual((shown, stderr, status), (s.end(), b"", 0))
+
+    def test_the_pause_runs_the_line_typed_to_its_enter(self):
+        shown, stderr, status = self.run_without_line_input(
+            [(DEGREE_PROMPT_END, b"-1" + ENTER), (PAUSE_MESSAGE, b"echo hi" + ENTER)]
+        )
+        s = Screen(shared=True).opening().read().pause()
+        self.assertEqual((shown, stderr, status), (s.end() + b"hi" + CRLF, b"", 0))
+
+
 if __name__ == "__main__":
     kokbul_run.main()

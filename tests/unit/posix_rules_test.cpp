@@ -8,7 +8,7 @@ namespace kokbul::posix {
 namespace {
 
 // Linux's values on most processors (MIPS has others).
-constexpr ErrorNumbers linux_error_numbers{4, 11, 11, 28, 122, 27, 13, 1};
+constexpr ErrorNumbers linux_error_numbers{4, 11, 11, 28, 122, 27, 13, 1, 5};
 
 // Linux errno values of failures that must stay final and ignored.
 constexpr int error_io = 5;
@@ -18,7 +18,7 @@ constexpr int error_broken_pipe = 32;
 constexpr int error_connection_reset = 104;
 
 // macOS numbers its errors differently; the rules follow the numbers given.
-constexpr ErrorNumbers macos_error_numbers{4, 35, 35, 28, 69, 27, 13, 1};
+constexpr ErrorNumbers macos_error_numbers{4, 35, 35, 28, 69, 27, 13, 1, 5};
 
 TEST(PosixRead, ACountBelowZeroIsAFailedReadAndZeroTheEndOfInput) {
   constexpr ReadOutcome failed_read{0, true};
@@ -79,6 +79,34 @@ TEST(PosixDrain, ReadsOnOnlyWhileATerminalHasTheRestOfTheLine) {
     EXPECT_EQ(typed_rest_waiting(c.queued, c.canonical), c.waiting)
         << "queued " << c.queued.value_or(-1) << (c.canonical ? ", canonical" : ", raw");
   }
+}
+
+// Out of canonical mode a typed line is read a byte a read. A read of
+// nothing is no end there; EIO is the terminal gone, not a value's failure.
+TEST(PosixTypedRead, NothingIsNoEndAndEioIsAHangUp) {
+  struct Case {
+    long long count;
+    int error;
+    TypedRead result;
+  };
+  const Case cases[] = {
+      {1, 0, TypedRead::byte},
+      {0, 0, TypedRead::nothing_yet},
+      {-1, error_io, TypedRead::hung_up},
+      {-1, error_bad_descriptor, TypedRead::failed},
+      {-1, error_invalid, TypedRead::failed},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(typed_read_result(c.count, c.error, linux_error_numbers), c.result)
+        << "count " << c.count << ", errno " << c.error;
+  }
+}
+
+TEST(PosixTerminalMode, OutOfCanonicalModeBytesComeAndARawEnterEndsTheLine) {
+  EXPECT_EQ(terminal_reads(true, true), InputReads::as_they_come);
+  EXPECT_EQ(terminal_reads(true, false), InputReads::as_they_come);
+  EXPECT_EQ(terminal_reads(false, true), InputReads::typed_bytes);                   // stty -icanon
+  EXPECT_EQ(terminal_reads(false, false), InputReads::typed_bytes_enter_as_return);  // stty raw
 }
 
 TEST(PosixWrite, ReportsOnlyAFullDeviceAndARefusedWrite) {

@@ -57,14 +57,26 @@ TEST(WindowsRead, EndsInputOnlyAtNoBytesABrokenPipeOrTheEndOfAFile) {
 }
 
 // Only a console whose mode says its line input is off hands out typed
-// bytes one by one; a handle with no console mode (a file, a pipe) is read
-// as it always is.
+// bytes one by one, Enter as a carriage return alone; a handle with no
+// console mode (a file, a pipe) is read as it always is.
 TEST(WindowsRead, ByteByByteOnlyAtAConsoleOutOfLineInput) {
   constexpr std::uint32_t usual_mode = 0x01F7;  // line input, echo, processed input...
-  EXPECT_FALSE(reads_typed_bytes(true, usual_mode));
-  EXPECT_TRUE(reads_typed_bytes(true, usual_mode & ~console_line_input));
-  EXPECT_TRUE(reads_typed_bytes(true, 0));
-  EXPECT_FALSE(reads_typed_bytes(false, 0));
+  constexpr InputReads raw = InputReads::typed_bytes_enter_as_return;
+  EXPECT_EQ(console_reads(true, usual_mode), InputReads::as_they_come);
+  EXPECT_EQ(console_reads(true, usual_mode & ~console_line_input), raw);
+  EXPECT_EQ(console_reads(true, 0), raw);
+  EXPECT_EQ(console_reads(false, 0), InputReads::as_they_come);
+}
+
+// Out of line input a read of nothing is waited through; a console that
+// has gone ends the typed line with nothing.
+TEST(WindowsRead, AtAConsoleOutOfLineInputNothingIsNoEnd) {
+  EXPECT_EQ(typed_read_result(true, 1, 0), TypedRead::byte);
+  EXPECT_EQ(typed_read_result(true, 0, 0), TypedRead::nothing_yet);
+  EXPECT_EQ(typed_read_result(false, 0, error_broken_pipe), TypedRead::hung_up);
+  EXPECT_EQ(typed_read_result(false, 0, error_handle_eof), TypedRead::hung_up);
+  EXPECT_EQ(typed_read_result(false, 0, error_invalid_handle), TypedRead::failed);
+  EXPECT_EQ(typed_read_result(false, 0, error_operation_aborted), TypedRead::failed);
 }
 
 TEST(WindowsWrite, ReportsOnlyAFullDeviceAndARefusedOrLockedFile) {
