@@ -99,8 +99,8 @@ REFUSED = [
     ("/.git/config", "a checkout's .git/config"),
     ("/%2egit/config", "the same, its dot escaped"),
     ("/xterm/.hidden.js", "a dot-file of a known type"),
-    ("/out/secret.txt", "a file through a link to a folder outside"),
-    ("/secret.txt", "a link to a file outside"),
+    ("/out/secret.html", "a file through a link to a folder outside"),
+    ("/secret.html", "a link to a file outside"),
     ("/README", "a name without a type"),
     ("/notes.md", "a name of another type"),
     ("/index.html.br", "a compressed copy by its own name"),
@@ -125,14 +125,14 @@ def with_outside_things(page, outside):
     """A copy of the page with what a careless upload leaves beside it."""
     copy = outside / "page"
     shutil.copytree(page, copy)
-    (outside / "secret.txt").write_bytes(SECRET)
+    (outside / "secret.html").write_bytes(SECRET)
     (copy / ".git").mkdir()
     (copy / ".git" / "config").write_bytes(SECRET)
     (copy / "xterm" / ".hidden.js").write_bytes(SECRET)
     (copy / "README").write_bytes(SECRET)
     (copy / "notes.md").write_bytes(SECRET)
     (copy / "out").symlink_to(outside)
-    (copy / "secret.txt").symlink_to(outside / "secret.txt")
+    (copy / "secret.html").symlink_to(outside / "secret.html")
     return copy
 
 
@@ -322,7 +322,7 @@ class FilesServed(unittest.TestCase):
                 self.assertEqual(status, 404)
                 self.assertNotIn(b"a-token", body)
         # Out of the folder by its name: nginx refuses the request itself.
-        for path in ("/../secret.txt", "/xterm/../../secret.txt", "/%2e%2e/secret.txt"):
+        for path in ("/../secret.html", "/xterm/../../secret.html", "/%2e%2e/secret.html"):
             with self.subTest("a path out of the folder", path=path):
                 status, headers, body = request(self.url, path)
                 self.assertIn(status, (400, 404))
