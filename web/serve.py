@@ -77,23 +77,19 @@ QUALITY = re.compile(r"^(0(\.[0-9]{0,3})?|1(\.0{0,3})?)$")
 
 
 def accepted_encodings(header):
-    """The content codings an Accept-Encoding header accepts: those it names
-    with a quality above 0, and with `*` any it does not name."""
-    qualities = {}
+    """The content codings an Accept-Encoding header names with a quality
+    above 0, in lower case. Names and the q parameter are read in any case."""
+    accepted = set()
     for part in (header or "").split(","):
         coding, *parameters = part.split(";")
-        quality = 1.0
+        quality = "1"
         for parameter in parameters:
             name, _, value = parameter.partition("=")
             if name.strip().lower() == "q":
-                value = value.strip()
-                quality = float(value) if QUALITY.match(value) else 0.0
-        if coding.strip():
-            qualities[coding.strip().lower()] = quality
-    anything = qualities.pop("*", 0.0) > 0
-    return {
-        coding for coding, _ in ENCODINGS if qualities.get(coding, 1.0 if anything else 0.0) > 0
-    }
+                quality = value.strip()
+        if QUALITY.match(quality) and float(quality) > 0:
+            accepted.add(coding.strip().lower())
+    return accepted
 
 
 def plain_name(part):

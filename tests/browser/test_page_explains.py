@@ -175,7 +175,9 @@ class PageExplains(test_page.PageTest):
                     if table is None:
                         table = self.engine.driver.execute_async_script(
                             "const done = arguments[arguments.length - 1];"
-                            "import('./report_explanations.js').then("
+                            # The module by the hashed name the page preloads it by.
+                            "import(document.querySelector('link[rel=modulepreload]"
+                            '[href^="report_explanations."]\').href).then('
                             "  (m) => done(m.REPORT_EXPLANATIONS), (e) => done(String(e)));"
                         )
                     wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
