@@ -7,10 +7,12 @@ Every file the page loads gets the first digits of its content's SHA-256 in
 its name (page.js -> page.0123456789.js), so that a host may let browsers
 keep it for a year: a new build has new names. index.html, the service
 worker and the licence keep their names, since they are asked for by name.
-index.html is rewritten to the new names: its href and src attributes, an
-import map that sends each module's plain name (which the modules import
-each other by) to its hashed one, and a preload of every module, so that
-the browser asks for them all at once instead of one import after another.
+index.html is rewritten to the new names (its href and src attributes), and
+so is every module's import of another: a module is named after the
+modules it imports, which are therefore named first. index.html also gets a
+preload of every module, so that the browser asks for them all at once
+instead of one import after another. The page has no inline script, so
+that its content security policy can forbid them.
 
 The service worker gets the build's name and the list of every file, which
 it keeps together under a cache of that name. Each file but the PNG icons is
@@ -25,19 +27,22 @@ import gzip
 import hashlib
 import json
 import pathlib
+import posixpath
 import re
 import shutil
 import subprocess
 
 HASH_DIGITS = 10
-KEEP_NAMES = {"index.html", "service_worker.js", "xterm/LICENSE"}
-MODULE_SUFFIXES = (".js", ".mjs")
+KEEP_NAMES = {"index.html", "service_worker.js", "xterm/LICENSE.txt"}
 ALREADY_COMPRESSED = (".png",)
 # A module's pointer to a source map that is not shipped would only give a
 # failed request to whoever follows it.
 SOURCE_MAP_LINE = re.compile(rb"\n//# sourceMappingURL=\S+\s*$")
 REFERENCE = re.compile(r'\b(href|src)="([^"#?]+)"')
-IMPORT_MAP = '<script type="importmap"></script>'
+MODULE_SCRIPT = re.compile(r'<script type="module" src="([^"]+)"')
+# A static import or export (`from './x.js'`, `import './x.js'`) or a
+# dynamic one (`import('./x.js')`) of another file of the page.
+IMPORT = re.compile(r"""(\bimport\s*\(\s*|\bfrom\s*|\bimport\s*)(["'])(\.\.?/[^"']+)\2""")
 
 
 def hashed_name(name, content):
@@ -64,23 +69,61 @@ def manifest_with(content, renamed):
     return (json.dumps(manifest, ensure_ascii=False, indent=2) + "\n").encode()
 
 
-def page_with(html, renamed):
+def imported(name, content, names):
+    """The files of the page the module `name` imports, each with where in
+    `content` its name stands."""
+    found = []
+    for match in IMPORT.finditer(content.decode()):
+        target = posixpath.normpath(posixpath.join(posixpath.dirname(name), match.group(3)))
+        if target not in names:
+            raise SystemExit("%s imports %s, which the page does not have" % (name, match.group(3)))
+        found.append((target, match.span(3)))
+    return found
+
+
+def with_imports_renamed(name, content, renamed):
+    """The module with each import of another file of the page by its new name."""
+    text = content.decode()
+    pieces, end = [], 0
+    for target, (start, stop) in imported(name, content, renamed):
+        relative = posixpath.relpath(renamed[target], posixpath.dirname(name) or ".")
+        pieces += [text[end:start], relative if relative.startswith("../") else "./" + relative]
+        end = stop
+    return ("".join(pieces) + text[end:]).encode()
+
+
+def modules_in_import_order(html, contents):
+    """The page's modules, those index.html starts and all they import, each
+    after every module it imports."""
+    ordered, visiting = [], []
+
+    def visit(name):
+        if name in ordered:
+            return
+        if name in visiting:
+            raise SystemExit("the page's modules import each other in a circle: %s" % name)
+        visiting.append(name)
+        for target, _ in imported(name, contents[name], contents):
+            visit(target)
+        visiting.remove(name)
+        ordered.append(name)
+
+    for name in MODULE_SCRIPT.findall(html):
+        visit(name)
+    return ordered
+
+
+def page_with(html, renamed, modules):
     def rename(match):
         name = match.group(2)
         return '%s="%s"' % (match.group(1), renamed.get(name, name))
 
-    modules = {
-        "./" + name: "./" + renamed[name]
-        for name in sorted(renamed)
-        if name.endswith(MODULE_SUFFIXES)
-    }
-    if IMPORT_MAP not in html:
-        raise SystemExit("index.html has no empty import map to fill")
+    if "\n  </head>" not in html:
+        raise SystemExit("index.html has no </head> to put the modules' preloads before")
     preloads = "".join(
-        '\n<link rel="modulepreload" href="%s">' % target[2:] for target in modules.values()
+        '\n    <link rel="modulepreload" href="%s" />' % renamed[name] for name in sorted(modules)
     )
-    filled = '<script type="importmap">%s</script>' % json.dumps({"imports": modules}) + preloads
-    return REFERENCE.sub(rename, html).replace(IMPORT_MAP, filled)
+    return REFERENCE.sub(rename, html).replace("\n  </head>", preloads + "\n  </head>", 1)
 
 
 def publish(assembled, published):
@@ -88,17 +131,23 @@ def publish(assembled, published):
         path.relative_to(assembled).as_posix() for path in assembled.rglob("*") if path.is_file()
     )
     contents = {name: (assembled / name).read_bytes() for name in names}
+    html = contents["index.html"].decode()
+    modules = modules_in_import_order(html, contents)
     renamed = {}
-    # The manifest names the icons, so they are named first.
-    for name in sorted(names, key=lambda name: name.endswith(".webmanifest")):
+    # The manifest names the icons, and a module the modules it imports, so
+    # those are named first.
+    others = sorted(set(names) - set(modules), key=lambda name: name.endswith(".webmanifest"))
+    for name in others + modules:
         if name in KEEP_NAMES:
             continue
         content = without_missing_source_map(name, contents[name], names)
         if name.endswith(".webmanifest"):
             content = manifest_with(content, renamed)
+        if name in modules:
+            content = with_imports_renamed(name, content, renamed)
         contents[name] = content
         renamed[name] = hashed_name(name, content)
-    html = page_with(contents["index.html"].decode(), renamed)
+    html = page_with(html, renamed, modules)
 
     # The build is named by everything it serves, so any change to a file
     # gives another cache.

@@ -63,7 +63,8 @@ REPORT_RUNS = [
 # Each language's explanations, by code, from the page's own modules.
 EXPLANATIONS = """
 const done = arguments[arguments.length - 1];
-import('./languages/index.js').then(
+// The module by the hashed name the page preloads it by.
+import(document.querySelector('link[rel=modulepreload][href^="languages/index."]').href).then(
   (m) => done(Object.fromEntries(m.LANGUAGES.map((l) => [l.code, l.reports]))),
   (e) => done(String(e)));
 """

@@ -143,7 +143,7 @@ class PageOffline(test_page.PageTest):
     def test_a_build_that_cannot_be_kept_still_runs(self):
         with tempfile.TemporaryDirectory() as folder:
             publish(folder, "/* a build missing a file */\n")
-            os.remove(os.path.join(folder, "xterm", "LICENSE"))
+            os.remove(os.path.join(folder, "xterm", "LICENSE.txt"))
             url = self.enterContext(test_page.served(folder))
             self.engine.open(url)
             wait_for(
