@@ -3,14 +3,12 @@
 // at a decimal comma, and the numbers behind the plot and its sound.
 //   node --test page_logic_test.mjs   (KOKBUL_SOURCE_DIR: the source tree)
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import test from 'node:test';
 
 const source = process.env.KOKBUL_SOURCE_DIR;
-const { LANGUAGES, LANGUAGE_CODES, languageOf } = await import(
-  join(source, 'web/languages/index.js')
-);
+const { LANGUAGES, languageOf } = await import(join(source, 'web/languages/index.js'));
 const { equationText, reportExplanation, RunReading } = await import(
   join(source, 'web/run_reading.js')
 );
@@ -50,9 +48,12 @@ const BY_STATEMENT = ['F6100', 'F6101', 'F6302', 'F6303'];
 test('every report the program can write is explained in every language, and no other', () => {
   const codes = reportCodesOfTheProgram();
   assert.ok(codes.size >= 19, `only ${[...codes]} found in the program's source`);
+  // Each language's module is named by its code, and every module is listed.
   assert.deepEqual(
-    LANGUAGES.map(({ code }) => code),
-    LANGUAGE_CODES,
+    LANGUAGES.map(({ code }) => `${code}.js`).sort(),
+    readdirSync(join(source, 'web/languages'))
+      .filter((name) => name !== 'index.js')
+      .sort(),
   );
   for (const language of LANGUAGES) {
     assert.deepEqual(new Set(Object.keys(language.reports)), codes, language.code);
@@ -211,7 +212,7 @@ test('index.html gets every language’s words in each marked place, the title a
   assert.equal(
     filled,
     `<title>${LANGUAGES[0].texts.title}</title>` +
-      `<meta name="kokbul-languages" content="${LANGUAGE_CODES.join(' ')}" />` +
+      `<meta name="kokbul-languages" content="${LANGUAGES.map(({ code }) => code).join(' ')}" />` +
       `<h1 class="big">${heading}</h1>`,
   );
   assert.throws(() => filledPage('<title></title><p data-words="nothing"></p>'));
