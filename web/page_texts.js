@@ -35,6 +35,8 @@ const TEXTS = {
     point: (x, y) => `x = ${x}; y = ${y}`,
     pointOutside: (x) => `x = ${x}; y çizimin dışında`,
     rootPoint: (x) => `Kök: x = ${x}`,
+    longLine: (length, beginning) => `${length} karakterlik bir satır, başı: ${beginning}`,
+    linesLeftOut: (count) => `ve ${count} satır daha, terminalde`,
   },
   en: {
     title: 'kokbul: real roots of equations of degree 1, 2 and 3',
@@ -69,6 +71,8 @@ const TEXTS = {
     point: (x, y) => `x = ${x}, y = ${y}`,
     pointOutside: (x) => `x = ${x}, y beyond the plot`,
     rootPoint: (x) => `Root: x = ${x}`,
+    longLine: (length, beginning) => `A line of ${length} characters, beginning: ${beginning}`,
+    linesLeftOut: (count) => `and ${count} more lines, in the terminal`,
   },
 };
 

@@ -263,7 +263,7 @@ class PageExplains(test_page.PageTest):
         said = [line["text"] for line in self.engine.script(READ_LOG)]
         self.assertEqual(said.count("Plot drawn: 3 roots"), 1)
         self.assertLess(
-            said.index("x1=       1.000000 x2=       3.000000 x3=       2.000000"),
+            said.index("x1=       1 x2=       3 x3=       2"),
             said.index("Plot drawn: 3 roots"),
         )
 
