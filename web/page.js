@@ -195,7 +195,8 @@ window.addEventListener('beforeprint', () => {
 
 // The status is said after what the spoken log holds: the status element
 // is no live region of its own, since a screen reader would say it out of
-// the dialogue's order. That a run is running goes without saying.
+// the dialogue's order. That a run is running goes without saying; a run's
+// end is said once the keyboard is on "New run".
 function showStatus(text) {
   status.textContent = text;
   spokenLog.status(text);
@@ -257,10 +258,10 @@ function start() {
   };
   setStatus(texts.running, false);
 
-  // The end shows once everything before it is on the screen, and is said
-  // after what the spoken log still holds. The keyboard goes to "New run"
-  // once all of that is in the log, since a screen reader cuts its speech
-  // when the focus moves.
+  // The end shows once everything before it is on the screen, whatever
+  // the spoken log still holds. The keyboard goes to "New run" once all of
+  // that is in the log, since a screen reader cuts its speech when the
+  // focus moves, and the end is said after the button.
   const end = (text, exitStatus) => {
     terminalConsole.close();
     terminalConsole
@@ -268,13 +269,15 @@ function start() {
       .then(() => {
         if (run !== thisRun) return null;
         // What happened first, the exit status second, in one text.
-        setStatus(exitStatus === null ? text : `${notes.ended()} ${text}`);
+        setStatus(exitStatus === null ? text : `${notes.ended()} ${text}`, false);
+        spokenLog.waiting();
         return spokenLog.drained();
       })
       .then(() => {
         if (run !== thisRun) return;
         Object.assign(thisRun, { ended: true, status: exitStatus });
         newRun.focus();
+        spokenLog.status(thisRun.statusText);
       });
   };
   terminalConsole.onEnd = (exitStatus) => end(texts.exitStatus(exitStatus), exitStatus);

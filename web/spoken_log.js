@@ -19,7 +19,7 @@ import { spokenLine, splitsWord } from './spoken_form.js';
 const MOST_ENTRIES = 200; // older entries leave the log; the terminal keeps them
 const GAP_MS = 250;
 const MOST_WAITING = 3; // entries waiting beyond these are joined into one
-const MOST_JOINED_LINES = 25; // of a joined entry; the terminal shows the rest
+const MOST_JOINED_TYPED = 25; // typed lines of a joined entry; the terminal shows the rest
 const SCREEN_CHARACTERS = 80 * 25;
 const BEGINNING_CHARACTERS = 79;
 const BANNER_ROW = /^(\*[* ]*?)(?: {2,}([^*]*\S))? *$/;
@@ -183,14 +183,30 @@ export class SpokenLog {
     this.afterLine = [];
     if (lines.length === 0) return;
     if (this.queue.length < MOST_WAITING) {
-      this.queue.push({ lines, leftOut: 0 });
+      const typed = lines.filter((line) => line.kind === 'typed').length;
+      this.queue.push({ lines, typed, leftOut: 0, note: null });
     } else {
-      const joined = this.queue.at(-1);
-      const room = Math.max(0, MOST_JOINED_LINES - joined.lines.length);
-      joined.lines.push(...lines.slice(0, room));
-      joined.leftOut += Math.max(0, lines.length - room);
+      this.join(this.queue.at(-1), lines);
     }
     this.addWhenDue();
+  }
+
+  // Lines joined to the last waiting entry. Of the lines a long paste
+  // types, those beyond MOST_JOINED_TYPED are counted, not said: what the
+  // program answers and the page's words are all said.
+  join(joined, lines) {
+    for (const line of lines) {
+      if (line.kind !== 'typed' || joined.typed < MOST_JOINED_TYPED) {
+        joined.lines.push(line);
+        if (line.kind === 'typed') joined.typed += 1;
+      } else {
+        if (joined.note === null) {
+          joined.note = { text: '', kind: 'page' };
+          joined.lines.push(joined.note);
+        }
+        joined.leftOut += 1;
+      }
+    }
   }
 
   addWhenDue() {
@@ -213,9 +229,9 @@ export class SpokenLog {
     for (const done of this.drainedWaiters.splice(0)) done();
   }
 
-  add({ lines, leftOut }) {
-    const note = { text: this.texts.linesLeftOut(leftOut), kind: 'page' };
-    this.element.append(spokenEntry(leftOut === 0 ? lines : [...lines, note]));
+  add({ lines, leftOut, note }) {
+    if (note !== null) note.text = this.texts.linesLeftOut(leftOut);
+    this.element.append(spokenEntry(lines));
     while (this.element.childElementCount > MOST_ENTRIES) this.element.firstElementChild.remove();
   }
 }

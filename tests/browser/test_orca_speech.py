@@ -253,6 +253,7 @@ NUMBER_WORDS = {
 }
 # Words that say a number is read in thousands or hundreds (the program's
 # values here have no more than one digit before the point).
+REPORT_CODE = re.compile(r"\b[FM]\d{4}\b")
 GROUPING_WORDS = {"tr": ["bin", "miljon", "jyz"], "en": ["TaUz@nd", "mIli@n", "hVndrI2d"]}
 
 
@@ -572,10 +573,21 @@ class OrcaHearsThePage(unittest.TestCase):
             self.assertEqual(places, sorted(places), "out of order: %r" % texts)
             self.assertFalse([said for said in texts if "* *" in said or "***" in said])
             self.check_voice(dialogue, run["voice"])
+            self.check_minus_words(run["from first key"], run["voice"])
             self.check_braille(dialogue, run["braille"])
         heard = [run["from first key"] for run in runs]
         for later in heard[1:]:
             self.assertEqual(later, heard[0])
+
+    def check_minus_words(self, said, texts):
+        """Every minus Orca was given, as a sign or as a word, is a word the
+        voice says: a symbol rule that drops a minus loses a value's sign."""
+        minus = NUMBER_WORDS[options.language]["minus"]
+        word = re.compile(r"\b%s\b" % minus)
+        sign = re.compile(r"(?<!\w)[-−]\s*(?=\.?\d)")
+        given = sum(len(word.findall(text)) + len(sign.findall(text)) for text in said)
+        voiced = sum(len(word.findall(text)) for text in texts)
+        self.assertGreaterEqual(voiced, given, "a minus went unsaid: %r\n%r" % (said, texts))
 
     def check_voice(self, dialogue, texts):
         """What the voice makes of every text Orca sent, after speech-
@@ -588,8 +600,10 @@ class OrcaHearsThePage(unittest.TestCase):
         for text, bare in spoken:
             self.assertNotRegex(text, r"(?<!\w)[-−]\s*\.?\d", "a minus the voice does not say")
             self.assertNotRegex(text, r"\d\s*[eE]\s*[-+]?\s*\d", "a power of ten in letters")
+            # A report's code is a name, which a voice may say as a number.
+            values = self.voice.bare(REPORT_CODE.sub("", text))
             for word in GROUPING_WORDS[language]:
-                self.assertNotIn(word, bare, "%r is read in thousands or hundreds" % text)
+                self.assertNotIn(word, values, "%r is read in thousands or hundreds" % text)
         roots = DIALOGUES[dialogue]["roots"]
         if roots:
             pattern = ".*?".join(value_pattern(self.voice, language, root) for root in roots)

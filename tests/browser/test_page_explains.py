@@ -159,7 +159,9 @@ class PageExplains(test_page.PageTest):
                 said = [
                     line["text"] for line in self.engine.script(READ_LOG) if line["kind"] == "page"
                 ]
-                self.assertEqual(said.count(" ".join(part[5:] for part in shown["parts"])), 1, said)
+                # Said as shown, the minus between blanks a word.
+                spoken = " ".join(part[5:] for part in shown["parts"]).replace(" − ", " eksi ")
+                self.assertEqual(said.count(spoken), 1, said)
         self.assertEqual(self.engine.errors(), [])
 
     def test_every_report_is_explained_in_both_languages(self):
