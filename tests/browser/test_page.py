@@ -754,15 +754,24 @@ class PageInChromium(PageTest):
         linux = self.check_run(RUNS[0], first=True, screenshot=False)
         self.assertEqual(self.axe_violations(), [])
         # The live log has the console's lines, whole, the typed ones too,
-        # but for the banner's rows and blank lines; the page's own words
-        # come between them.
+        # each in its spoken form, but for the banner's rows and blank
+        # lines; the page's own words come between them.
         spoken = self.engine.script(
             "const log = document.querySelector('[role=log][aria-live]');"
             "return Array.from(log.querySelectorAll('span.program, span.typed'),"
             "                  (line) => line.textContent);"
         )
         expected = console_screen(linux.segments, RUNS[0].typed)
-        self.assertEqual(spoken, [line for line in expected[8:-1] if line.strip()])
+        self.assertEqual(
+            spoken,
+            self.engine.driver.execute_async_script(
+                "const [lines, done] = arguments;"
+                "import('./spoken_form.js').then((form) => done(lines.map((line) =>"
+                "  form.spokenLine(line, document.documentElement.lang, 'program'))));",
+                [line for line in expected[8:-1] if line.strip()],
+            ),
+        )
+        self.assertIn("x1=       2 x2=       1", spoken)
         # At the end the keyboard is on the new-run button; during a run
         # Shift+Tab leaves the terminal for the buttons.
         self.assertEqual(self.engine.script("return document.activeElement.id"), "new-run")
