@@ -431,6 +431,12 @@ def orca_preferences(folder):
     return folder
 
 
+def locale_is_installed(name):
+    """Whether `locale -a` lists the locale, which it spells its own way."""
+    listed = subprocess.run(["locale", "-a"], stdout=subprocess.PIPE, text=True, timeout=10)
+    return name.lower().replace("-", "") in listed.stdout.lower().split()
+
+
 def other_orcas():
     found = subprocess.run(
         ["pgrep", "-u", str(os.getuid()), "-x", "orca"],
@@ -450,6 +456,11 @@ class OrcaHearsThePage(unittest.TestCase):
             if time.monotonic() > deadline:
                 raise AssertionError("another Orca of this user still runs: %s" % other_orcas())
             time.sleep(1)
+        locale = STUDENTS[options.language]["locale"]["LANG"]
+        if not locale_is_installed(locale):
+            raise AssertionError(
+                "the locale %s is not installed (Debian: locales-all, or locale-gen)" % locale
+            )
         cls.home = tempfile.mkdtemp(prefix="kokbul-orca-")
         cls.started = Started()
         try:
