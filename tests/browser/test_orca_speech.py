@@ -263,7 +263,10 @@ def value_pattern(voice, language, value):
     the digits after the mark one by one, the power of ten in words."""
     words = NUMBER_WORDS[language]
     minus = re.escape(voice.bare(words["minus"]))
-    digits = lambda text: "".join(re.escape(voice.bare(digit)) for digit in text)  # noqa: E731
+
+    def digits(text):
+        return "".join(re.escape(voice.bare(digit)) for digit in text)
+
     sign, whole, fraction, power = value
     pattern = (minus if sign == "-" else "(?<!%s)" % minus) + digits(whole)
     if fraction:
