@@ -453,12 +453,6 @@ def other_orcas():
 class OrcaHearsThePage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        # Orca runs once for each user: it ends at once if another is running.
-        deadline = time.monotonic() + OTHER_ORCA_SECONDS
-        while other_orcas():
-            if time.monotonic() > deadline:
-                raise AssertionError("another Orca of this user still runs: %s" % other_orcas())
-            time.sleep(1)
         locale = STUDENTS[options.language]["locale"]["LANG"]
         if not locale_is_installed(locale):
             raise AssertionError(
@@ -489,20 +483,7 @@ class OrcaHearsThePage(unittest.TestCase):
             )
             cls.main_side, cls.terminal_side = pty.openpty()
             cls.speech = Speech(cls.main_side, cls.debug)
-            with open(artefact("output.txt"), "w") as output:
-                cls.started.start(
-                    [
-                        "orca",
-                        "--debug-file",
-                        os.ttyname(cls.terminal_side),
-                        "-u",
-                        orca_preferences(os.path.join(cls.home, "orca")),
-                    ],
-                    env=cls.environment,
-                    stdout=output,
-                    stderr=subprocess.STDOUT,
-                )
-            cls.speech.wait_for(STUDENTS[options.language]["screen reader on"], 0, START_SECONDS)
+            cls.start_orca(orca_preferences(os.path.join(cls.home, "orca")))
             cls.voice = Voice(
                 os.path.join(cls.home, "speech-dispatcher.log"),
                 STUDENTS[options.language]["voice"],
@@ -511,6 +492,33 @@ class OrcaHearsThePage(unittest.TestCase):
         except BaseException:
             cls.tearDownClass()
             raise
+
+    @classmethod
+    def start_orca(cls, preferences):
+        """Orca, once no other runs: Orca runs once for each user and ends
+        at once if another is running, which another test may have started
+        since this one looked."""
+        deadline = time.monotonic() + OTHER_ORCA_SECONDS
+        while True:
+            while other_orcas():
+                if time.monotonic() > deadline:
+                    raise AssertionError("another Orca of this user still runs: %s" % other_orcas())
+                time.sleep(1)
+            with open(artefact("output.txt"), "w") as output:
+                orca = cls.started.start(
+                    ["orca", "--debug-file", os.ttyname(cls.terminal_side), "-u", preferences],
+                    env=cls.environment,
+                    stdout=output,
+                    stderr=subprocess.STDOUT,
+                )
+            started = time.monotonic()
+            while orca.poll() is None and time.monotonic() < started + START_SECONDS:
+                if cls.speech.count() > 0:
+                    break
+                time.sleep(0.1)
+            if orca.poll() is None or time.monotonic() > deadline:
+                break
+        cls.speech.wait_for(STUDENTS[options.language]["screen reader on"], 0, START_SECONDS)
 
     @classmethod
     def tearDownClass(cls):
