@@ -56,13 +56,15 @@ export class RunNotes {
     this.show([line]);
   }
 
+  // The equation is said with its numbers in words; the hint names what
+  // to type, which is said as written.
   equationRead(coefficients) {
-    const parts = [this.texts.equationRead(equationText(coefficients))];
+    const equation = this.texts.equationRead(equationText(coefficients));
     const meant = decimalCommaHint(this.lastLine, coefficients.length);
-    if (meant !== null) parts.push(this.texts.commaHint(meant));
-    if (this.unread !== null) parts.push(this.unread);
+    const hint = meant === null ? [] : [this.texts.commaHint(meant)];
+    const unread = this.unread === null ? [] : [this.unread];
     this.unread = null;
-    this.show(parts);
+    this.show([equation, ...hint, ...unread], [this.spoken(equation), ...hint, ...unread]);
   }
 
   rootsWritten(rootTexts) {
@@ -85,9 +87,9 @@ export class RunNotes {
     return `${found} ${this.texts.nextRun}`;
   }
 
-  // Each part is a sentence of its own on the page, and said in the log
-  // with its numbers in their spoken form.
-  show(parts) {
+  // Each part is a sentence of its own on the page, and said in the log,
+  // by default with its numbers in their spoken form.
+  show(parts, said = parts.map((part) => this.spoken(part))) {
     this.readBack.replaceChildren(
       ...parts.map((part) => {
         const span = document.createElement('span');
@@ -96,6 +98,10 @@ export class RunNotes {
       }),
     );
     this.readBack.hidden = false;
-    this.spokenLog.say(spokenLine(parts.join(' '), this.language.code));
+    this.spokenLog.say(said.join(' '));
+  }
+
+  spoken(text) {
+    return spokenLine(text, this.language.code);
   }
 }

@@ -189,7 +189,10 @@ class PageExplains(test_page.PageTest):
                 said = [
                     line["text"] for line in self.engine.script(READ_LOG) if line["kind"] == "page"
                 ]
-                spoken = self.spoken(" ".join(part[5:] for part in shown["parts"]), "tr")
+                # The equation is said with its numbers in words; the hint
+                # and the note as written.
+                parts = [part[5:] for part in shown["parts"]]
+                spoken = " ".join([self.spoken(parts[0], "tr")] + parts[1:])
                 self.assertEqual(said.count(spoken), 1, said)
         self.assertEqual(self.engine.errors(), [])
 
@@ -197,7 +200,9 @@ class PageExplains(test_page.PageTest):
         """`text` as the page says it: its numbers in their spoken form."""
         return self.engine.driver.execute_async_script(
             "const done = arguments[arguments.length - 1];"
-            "import('./spoken_form.js').then("
+            # The module by the hashed name the page preloads it by.
+            "import(document.querySelector('link[rel=modulepreload]"
+            '[href^="spoken_form."]\').href).then('
             "  (m) => done(m.spokenLine(arguments[0], arguments[1])), (e) => done(String(e)));",
             text,
             language,
@@ -353,7 +358,7 @@ class PageExplains(test_page.PageTest):
         said = [line["text"] for line in self.engine.script(READ_LOG)]
         self.assertEqual(said.count("Plot drawn: 3 roots"), 1)
         self.assertLess(
-            said.index("x1=       1.000000 x2=       3.000000 x3=       2.000000"),
+            said.index("x1=       1 x2=       3 x3=       2"),
             said.index("Plot drawn: 3 roots"),
         )
 

@@ -55,6 +55,8 @@ export default {
     point: (x, y) => `x = ${x}, y = ${y}`,
     pointOutside: (x) => `x = ${x}, y beyond the plot`,
     rootPoint: (x) => `Root: x = ${x}`,
+    longLine: (length, beginning) => `A line of ${length} characters, beginning: ${beginning}`,
+    linesLeftOut: (count) => `and ${count} more lines, in the terminal`,
     awaited: (read, next) => `${read.join(', ')} read; ${next} next.`,
     unread: (statement) =>
       statement === 'degree'

@@ -54,6 +54,8 @@ export default {
     point: (x, y) => `x = ${x}; y = ${y}`,
     pointOutside: (x) => `x = ${x}; y çizimin dışında`,
     rootPoint: (x) => `Kök: x = ${x}`,
+    longLine: (length, beginning) => `${length} karakterlik bir satır, başı: ${beginning}`,
+    linesLeftOut: (count) => `ve ${count} satır daha, terminalde`,
     awaited: (read, next) => `${read.join(', ')} okundu; sıradaki ${next}.`,
     unread: (statement) =>
       statement === 'degree'
