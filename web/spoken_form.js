@@ -72,7 +72,7 @@ export function spokenNumber(text, language, source = 'page') {
 // for the page's own words.
 export function spokenLine(text, language, source = 'page') {
   const pattern = patternFor(language, source);
-  const minus = text.replace(BLANK_MINUS, WORDS[language].minus);
+  const minus = text.replace(BLANK_MINUS, wordsOf(language).minus);
   const separated = pattern === POINT_ONLY ? minus.replace(SEPARATING_COMMA, '$1, ') : minus;
   return separated.replace(pattern, (number, ...parts) =>
     spokenParts(wordsOf(language), ...parts.slice(0, 4)),
