@@ -37,6 +37,12 @@ const offlineCopy = new OfflineCopy();
 const MOST_COLUMNS = 80;
 const ROWS = 25;
 const narrow = () => window.innerWidth < 700;
+// The terminal's font follows the browser's text size: 15/16 of the root
+// font (14/16 on a narrow screen), 15 and 14 pixels at the usual 16.
+const terminalFontSize = () =>
+  Math.round(
+    (parseFloat(getComputedStyle(document.documentElement).fontSize) * (narrow() ? 14 : 15)) / 16,
+  );
 // The terminal's colours follow the page's theme.
 const lightScheme = window.matchMedia('(prefers-color-scheme: light)');
 const terminalTheme = () =>
@@ -53,7 +59,7 @@ const term = new Terminal({
   cols: MOST_COLUMNS,
   rows: ROWS,
   scrollback: 5000,
-  fontSize: narrow() ? 14 : 15,
+  fontSize: terminalFontSize(),
   theme: terminalTheme(),
 });
 lightScheme.addEventListener('change', () => {
@@ -80,7 +86,7 @@ const notes = new RunNotes(byId('read-back'), spokenLog, texts, language);
 let run = null;
 
 window.addEventListener('resize', () => {
-  term.options.fontSize = narrow() ? 14 : 15;
+  term.options.fontSize = terminalFontSize();
   run?.console.resize(fittingColumns(), ROWS);
 });
 
@@ -157,7 +163,7 @@ function drawPlot() {
   );
   Object.assign(shown, {
     equation: drawn.equation,
-    spoken: drawn.spoken,
+    caption: drawn.caption,
     room,
     range: [drawn.curve.xLow, drawn.curve.xHigh],
   });

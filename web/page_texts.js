@@ -31,10 +31,27 @@ const TEXTS = {
     listen: 'Dinle',
     plotKeys:
       'Sol ve sağ ok tuşları eğri boyunca ilerler, Page Up ve Page Down birer aralık, ' +
-      'Home ve End uçlara gider; Ctrl ile oklar köke atlar. H ya da Dinle eğriyi sesle çalar, Escape durdurur.',
+      'Home ve End uçlara gider; Ctrl ile sol ve sağ ok bir sonraki köke, dönüm noktasına ' +
+      'ya da y eksenini kestiği noktaya atlar. H ya da Dinle eğriyi sesle çalar, Escape durdurur; ' +
+      'eğrinin eksenin altında kalan yerlerinde bir hışırtı duyulur.',
+    walkName: 'Eğri üzerindeki nokta',
+    listSeparator: '; ',
     point: (x, y) => `x = ${x}; y = ${y}`,
     pointOutside: (x) => `x = ${x}; y çizimin dışında`,
-    rootPoint: (x) => `Kök: x = ${x}`,
+    pointKinds: (kinds) => {
+      const names = {
+        root: 'kök',
+        maximum: 'yerel en büyük',
+        minimum: 'yerel en küçük',
+        yIntercept: 'y eksenini kestiği nokta',
+      };
+      const text = kinds.map((kind) => names[kind]).join(' ve ');
+      return text.charAt(0).toLocaleUpperCase('tr') + text.slice(1);
+    },
+    noMorePoints: (direction) =>
+      direction > 0
+        ? 'Sağda başka kök, dönüm noktası ya da kesim noktası yok.'
+        : 'Solda başka kök, dönüm noktası ya da kesim noktası yok.',
   },
   en: {
     title: 'kokbul: real roots of equations of degree 1, 2 and 3',
@@ -65,10 +82,27 @@ const TEXTS = {
     listen: 'Listen',
     plotKeys:
       'Left and Right move along the curve, Page Up and Page Down by a tick, ' +
-      'Home and End to the ends; with Ctrl the arrows jump to a root. H or Listen plays the curve as sound, Escape stops it.',
+      'Home and End to the ends; Ctrl with Left or Right jumps to the next root, turning ' +
+      'point or y-intercept. H or Listen plays the curve as sound, Escape stops it; ' +
+      'static sounds where the curve is below the axis.',
+    walkName: 'Point on the curve',
+    listSeparator: ', ',
     point: (x, y) => `x = ${x}, y = ${y}`,
     pointOutside: (x) => `x = ${x}, y beyond the plot`,
-    rootPoint: (x) => `Root: x = ${x}`,
+    pointKinds: (kinds) => {
+      const names = {
+        root: 'root',
+        maximum: 'local maximum',
+        minimum: 'local minimum',
+        yIntercept: 'y-intercept',
+      };
+      const text = kinds.map((kind) => names[kind]).join(' and ');
+      return text.charAt(0).toUpperCase() + text.slice(1);
+    },
+    noMorePoints: (direction) =>
+      direction > 0
+        ? 'No more roots, turning points or intercepts to the right.'
+        : 'No more roots, turning points or intercepts to the left.',
   },
 };
 

@@ -542,8 +542,11 @@ class PageTest(unittest.TestCase):
             )
             if run.name in EQUATIONS:
                 self.assertEqual(plot["equation"], EQUATIONS[run.name])
+            caption = self.engine.script(
+                "return document.getElementById('plot-caption').textContent"
+            )
             for text in run.plot:
-                self.assertIn(text, plot["spoken"])
+                self.assertIn(text, caption)
         return linux
 
     def axe_violations(self):
@@ -609,8 +612,10 @@ class PageRuns(PageTest):
         self.assertEqual(shown["axisLabels"], ["x", "y"])
         ticks = [float(t) for t in shown["ticks"]]
         self.assertLessEqual(min(ticks), -1.732)  # the x ticks span the roots
-        for text in plot["rootTexts"]:
-            self.assertIn(text, shown["name"])
+        # The image's name has the roots as they are said: no E-notation.
+        self.assertIn("5.960464 times ten to the power minus 8", shown["name"])
+        self.assertIn("minus 1.732051", shown["name"])
+        self.assertNotIn("E-", shown["name"])
         # Every mark inside the frame, with room to the edges.
         for x in shown["marks"]:
             self.assertGreater(x, 64 + 10)

@@ -263,7 +263,7 @@ class PageLayout(test_page.PageTest):
         self.assertEqual(self.engine.script(FOCUSED), "new-run")
         # Round from the new-run button: the terminal, the link to the plot,
         # the plot and its sound, then back at the top of the page.
-        order = ["terminal", "to-plot", "svg", "listen", "copy", "download", "new-run"]
+        order = ["terminal", "to-plot", "plot-walk", "listen", "copy", "download", "new-run"]
         for key, expected in ((Keys.TAB, order), (Keys.SHIFT, order[-2::-1] + ["new-run"])):
             with self.subTest(key=key):
                 seen = []
