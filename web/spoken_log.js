@@ -12,6 +12,9 @@
 
 const MOST_ENTRIES = 200; // older entries leave the log; the terminal keeps them
 const GAP_MS = 250;
+// The program's one English line on standard output, among its Turkish
+// dialogue.
+const ENGLISH_OUTPUT = new Set(['Stop - Program terminated.']);
 const BANNER_ROW = /^(\*[* ]*?)(?: {2,}([^*]*\S))? *$/;
 
 export class SpokenLog {
@@ -102,7 +105,9 @@ export class SpokenLog {
       return;
     }
     this.endBanner();
-    if (line.trim() !== '') this.pending.push({ text: line, kind: 'program', lang });
+    if (line.trim() === '') return;
+    const own = ENGLISH_OUTPUT.has(line.trim()) ? 'en' : lang;
+    this.pending.push({ text: line, kind: 'program', lang: own });
   }
 
   endBanner() {
