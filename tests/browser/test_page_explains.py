@@ -10,9 +10,12 @@ in headless Chromium:
 - the plot as one named image, said once, and a note in the live log when
   it is drawn; axe-core finds nothing serious, in both languages, and the
   plot's texts have the contrast axe cannot judge;
-- the keyboard walk along a known cubic, its values checked against the
-  coefficients, and the sound: a tone whose frequency follows y and a click
-  at each root's time; Escape stops it;
+- the keyboard walk along a known cubic, a slider whose value is the point:
+  its values checked against the coefficients, said in the spoken form and
+  shown beside the plot, Ctrl+arrows to every root and turning point and a
+  notice past the last, the Turkish page's decimal comma; and the sound: a
+  tone whose frequency follows y, static where y is below the axis, a click
+  at each root's time, a short tone of each step's y; Escape stops it;
 - a parabola far from the axis and a triple root drawn as they are.
 
 Run as test_page.py is, with --engine chromium.

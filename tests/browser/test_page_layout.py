@@ -11,6 +11,11 @@
 - The light and the dark theme both pass axe-core; in forced colours the
   terminal keeps its edge; printed, a solved run is the whole dialogue and
   the plot, black on white, on one page without the controls.
+- With a default font of 24 pixels the terminal's font and the plot's
+  labels are half as large again; the plot follows the dark theme and forced
+  colours, where axe-core finds nothing either; printed in either theme, the
+  dialogue comes first, then the plot, then the outcome, black on white; the
+  program's English stop line is marked English among the Turkish dialogue.
 - Tab and Shift+Tab go round every control and the terminal after a run;
   "Yeni çalıştırma" during a run asks before a half-typed line is dropped,
   and leaving the page during a run asks first.

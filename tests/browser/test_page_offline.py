@@ -11,6 +11,12 @@ one and waits: the run goes on to its roots on the old build, whose cache
 stays. "Yeni çalıştırma" after the run loads the page from the new build,
 and only its cache is left.
 
+With the page open alone in its tab, where the browser looks for no new
+build by itself, "Yeni çalıştırma" after a run finds one published meanwhile
+and loads the page from it. A first visit moves each file once: the worker
+takes what the page fetched from the browser's cache, counted at a server of
+the test's own (not in WebKitGTK, whose worker does not share that cache).
+
 Where the worker cannot keep the build (here a file of its list is missing
 on the server, as after a failed upload) the page still runs from the
 network, keeps nothing and logs no error; and so it does, in Chromium,
