@@ -62,7 +62,12 @@ export function rootsPlot({ coefficients, roots, rootTexts }, texts, language, i
   const rootsText = (list) =>
     list.length === 0 ? texts.noRoot : texts.roots(list.join(texts.listSeparator));
   const caption = `${equation}. ${rootsText(shownRootTexts)}`;
-  const spokenEquation = spokenLine('y = ' + polynomialText(coefficients), language);
+  // A minus between two terms goes onto the number, where the spoken form
+  // makes it a word.
+  const spokenEquation = spokenLine(
+    'y = ' + polynomialText(coefficients).replaceAll('− ', '−'),
+    language,
+  );
   const spokenRoots = rootsText(rootTexts.map((text) => spokenNumber(text, language, 'program')));
   const svg = element('svg', {
     viewBox: `0 0 ${width} ${height}`,

@@ -612,7 +612,7 @@ class PageRuns(PageTest):
                                            (t) => t.textContent)};"""
         )
         plot = self.state("kokbulRun.plot")
-        self.assertTrue(shown["name"].startswith("y = 1·x³ − 3·x. "), shown["name"])
+        self.assertRegex(shown["name"], r"^y = 1·x³ (minus|eksi) 3·x\. ")
         self.assertEqual(len(shown["marks"]), 3)
         self.assertEqual(sorted(shown["labels"]), sorted(map(self.page_number, plot["rootTexts"])))
         self.assertEqual(shown["axisLabels"], ["x", "y"])

@@ -243,8 +243,8 @@ class PageExplains(test_page.PageTest):
 
     def test_the_plot_is_one_named_image_said_once(self):
         self.in_language(["en-GB"])
-        plot = self.plot_run(["3", "1 -6 11 -6"])
-        name = "y = 1·x³ − 6·x² + 11·x − 6. Roots: 1, 3, 2."
+        self.plot_run(["3", "1 -6 11 -6"])
+        name = "y = 1·x³ minus 6·x² + 11·x minus 6. Roots: 1, 3, 2."
         svg = self.engine.script(
             """
             const svg = document.querySelector('#plot svg');
@@ -265,7 +265,7 @@ class PageExplains(test_page.PageTest):
             },
         )
         names = self.accessible_names()
-        self.assertEqual([role for role, text in names if plot["equation"] in text], ["image"])
+        self.assertEqual([role for role, text in names if name in text], ["image"])
         self.assertIn(("figure", "Plot of the roots"), names)
         self.assertIn(("slider", "Point on the curve"), names)
         for tick in ("0.5", "1.5", "2.5"):
