@@ -80,7 +80,7 @@ term.resize(fittingColumns(), ROWS);
 // typed line, so that a phone shows its keyboard.
 byId('terminal-frame').addEventListener('click', () => term.focus());
 
-const spokenLog = new SpokenLog(byId('spoken-log'), texts);
+const spokenLog = new SpokenLog(byId('spoken-log'), texts, language);
 const plotView = new PlotView(byId('plot'), texts, language);
 const notes = new RunNotes(byId('read-back'), spokenLog, texts, language);
 let run = null;
@@ -129,7 +129,7 @@ term.attachCustomKeyEventHandler((event) => {
 
 copyButton.addEventListener('click', async () => {
   const copied = run !== null && (await copyText(run.console.transcript()));
-  status.textContent = copied ? texts.copied : texts.copyFailed;
+  showStatus(copied ? texts.copied : texts.copyFailed);
   setTimeout(() => {
     status.textContent = run.statusText;
   }, 1500);
@@ -199,9 +199,19 @@ window.addEventListener('beforeprint', () => {
 
 // --- runs ---------------------------------------------------------------
 
-function setStatus(text) {
-  run.statusText = text;
+// The status is said after what the spoken log holds: the status element
+// is no live region of its own, since a screen reader would say it out of
+// the dialogue's order. That a run is running goes without saying; a run's
+// end is said once the keyboard is on "New run".
+function showStatus(text) {
   status.textContent = text;
+  spokenLog.status(text);
+}
+
+function setStatus(text, said = true) {
+  run.statusText = text;
+  if (said) showStatus(text);
+  else status.textContent = text;
 }
 
 function start() {
@@ -252,23 +262,28 @@ function start() {
       notes.rootsWritten(message.texts);
     }
   };
-  setStatus(texts.running);
+  setStatus(texts.running, false);
 
-  // The end is told once everything before it has been shown and said.
+  // The end shows once everything before it is on the screen, whatever
+  // the spoken log still holds. The keyboard goes to "New run" once all of
+  // that is in the log, since a screen reader cuts its speech when the
+  // focus moves, and the end is said after the button.
   const end = (text, exitStatus) => {
     terminalConsole.close();
     terminalConsole
       .shown()
       .then(() => {
+        if (run !== thisRun) return null;
+        // What happened first, the exit status second, in one text.
+        setStatus(exitStatus === null ? text : `${notes.ended()} ${text}`, false);
         spokenLog.waiting();
         return spokenLog.drained();
       })
       .then(() => {
         if (run !== thisRun) return;
         Object.assign(thisRun, { ended: true, status: exitStatus });
-        // What happened first, the exit status second, in one text.
-        setStatus(exitStatus === null ? text : `${notes.ended()} ${text}`);
         newRun.focus();
+        spokenLog.status(thisRun.statusText);
       });
   };
   terminalConsole.onEnd = (exitStatus) => end(texts.exitStatus(exitStatus), exitStatus);

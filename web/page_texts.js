@@ -52,6 +52,8 @@ const TEXTS = {
       direction > 0
         ? 'Sağda başka kök, dönüm noktası ya da kesim noktası yok.'
         : 'Solda başka kök, dönüm noktası ya da kesim noktası yok.',
+    longLine: (length, beginning) => `${length} karakterlik bir satır, başı: ${beginning}`,
+    linesLeftOut: (count) => `ve ${count} satır daha, terminalde`,
   },
   en: {
     title: 'kokbul: real roots of equations of degree 1, 2 and 3',
@@ -103,6 +105,8 @@ const TEXTS = {
       direction > 0
         ? 'No more roots, turning points or intercepts to the right.'
         : 'No more roots, turning points or intercepts to the left.',
+    longLine: (length, beginning) => `A line of ${length} characters, beginning: ${beginning}`,
+    linesLeftOut: (count) => `and ${count} more lines, in the terminal`,
   },
 };
 

@@ -5,13 +5,15 @@
 // the eye alone. The walk is a slider over the picture, so that a screen
 // reader that comes to it by Tab hands it the arrow keys by itself; its
 // value is the point, in the spoken form, and a readout beside the plot
-// shows the same point to the eye. What the walk says besides (that no
-// point of interest is left) goes through a live region of its own.
+// shows the same point to the eye. That no point of interest is left is
+// shown there too, and said through a live region of the walk's own, as
+// one entry of the kind the spoken log adds.
 
 import { pointsOfInterest } from './plot_curve.js';
 import { rootsPlot } from './roots_plot.js';
 import { PlotWalk } from './plot_walk.js';
 import { CurveSound } from './plot_sound.js';
+import { spokenEntry } from './spoken_log.js';
 
 export class PlotView {
   constructor(figure, texts, language) {
@@ -43,10 +45,6 @@ export class PlotView {
     this.keys.id = 'plot-keys';
     this.keys.className = 'visually-hidden';
     this.keys.textContent = texts.plotKeys;
-    this.said = document.createElement('div');
-    this.said.id = 'plot-said';
-    this.said.className = 'visually-hidden';
-    this.said.setAttribute('aria-live', 'polite');
     this.listen = document.createElement('button');
     this.listen.type = 'button';
     this.listen.id = 'listen';
@@ -56,6 +54,10 @@ export class PlotView {
     this.listen.addEventListener('keydown', (event) => {
       if (event.key === 'Escape') this.sound.stop();
     });
+    this.said = document.createElement('div');
+    this.said.id = 'plot-said';
+    this.said.className = 'visually-hidden';
+    this.said.setAttribute('aria-live', 'polite');
     this.caption.before(this.readout);
     figure.append(this.listen, this.keys, this.said);
   }
@@ -101,14 +103,17 @@ export class PlotView {
 
   // The walk's point: the slider's value, and the readout.
   moved(x, spoken, shown) {
+    this.point = { spoken, shown };
     this.slider.setAttribute('aria-valuenow', String(x));
     this.slider.setAttribute('aria-valuetext', spoken);
     this.readout.textContent = shown;
   }
 
-  // A live region says a text again only when it changes.
+  // A notice, said as a new entry each time, and shown before the point
+  // where the walk stays.
   notice(text) {
-    this.said.textContent = this.said.textContent === text ? text + '\u00a0' : text;
+    this.said.replaceChildren(spokenEntry([{ text, kind: 'page' }]));
+    this.readout.textContent = `${text} ${this.point.shown}`;
   }
 
   hide() {
@@ -116,7 +121,7 @@ export class PlotView {
     this.walk = null;
     this.figure.hidden = true;
     this.picture.replaceChildren();
-    this.said.textContent = '';
+    this.said.replaceChildren();
     this.readout.textContent = '';
   }
 }

@@ -7,6 +7,7 @@
 import { polynomialText } from './plot_curve.js';
 import { reportCode, reportExplanation } from './report_explanations.js';
 import { decimalCommaHint } from './typed_line_hint.js';
+import { spokenLine } from './spoken_form.js';
 
 const decoder = new TextDecoder();
 
@@ -35,11 +36,13 @@ export class RunNotes {
     this.errorText += text;
   }
 
+  // The equation is said with its numbers in words; the hint names what
+  // to type, which is said as written.
   equationRead(coefficients) {
-    const parts = [this.texts.equationRead(polynomialText(coefficients))];
+    const equation = this.texts.equationRead(polynomialText(coefficients));
     const meant = decimalCommaHint(this.lastLine, coefficients.length);
-    if (meant !== null) parts.push(this.texts.commaHint(meant));
-    this.show(this.readBack, parts);
+    const hint = meant === null ? [] : [this.texts.commaHint(meant)];
+    this.show(this.readBack, [equation, ...hint], [spokenLine(equation, this.language), ...hint]);
   }
 
   rootsWritten(rootTexts) {
@@ -61,7 +64,7 @@ export class RunNotes {
   }
 
   // Each part is a sentence of its own on the page and in the log.
-  show(element, parts) {
+  show(element, parts, said) {
     element.replaceChildren(
       ...parts.map((part) => {
         const span = document.createElement('span');
@@ -70,6 +73,6 @@ export class RunNotes {
       }),
     );
     element.hidden = false;
-    this.spokenLog.say(parts.join(' '));
+    this.spokenLog.say(said.join(' '));
   }
 }

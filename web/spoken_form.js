@@ -30,6 +30,9 @@ function numberPattern(marks) {
 }
 const POINT_ONLY = numberPattern('.');
 const POINT_OR_COMMA = numberPattern('.,');
+// A minus between blanks before a number, as in "x − 3": the symbol rules
+// of a speech server leave it unsaid.
+const BLANK_MINUS = /(?<=\s)[-−](?=\s+[.\d])/g;
 // A comma between two numbers that is no decimal mark: a voice reads
 // "1,344" as one number, so a blank after the comma keeps them two.
 const SEPARATING_COMMA = /(\d),(?=[-−+]?[.\d])/g;
@@ -68,7 +71,8 @@ export function spokenNumber(text, language, source = 'page') {
 // for the page's own words.
 export function spokenLine(text, language, source = 'page') {
   const pattern = patternFor(language, source);
-  const separated = pattern === POINT_ONLY ? text.replace(SEPARATING_COMMA, '$1, ') : text;
+  const minus = text.replace(BLANK_MINUS, WORDS[language].minus);
+  const separated = pattern === POINT_ONLY ? minus.replace(SEPARATING_COMMA, '$1, ') : minus;
   return separated.replace(pattern, (number, ...parts) =>
     spokenParts(WORDS[language], ...parts.slice(0, 4)),
   );

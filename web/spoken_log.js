@@ -3,24 +3,62 @@
 // reader drops or reorders entries that come in one burst, so the lines the
 // program writes between two reads go in as one entry, a line apart, and
 // entries are added no closer together than GAP_MS. A prompt that waits on
-// its line is said as soon as the program waits for the answer.
+// its line is said as soon as the program waits for the answer. When more
+// entries wait than a listener can follow (a pasted run), they go in as one.
 //
-// The program's dialogue is Turkish and its reports English, whatever the
-// page's language, and each line is marked so. The banner's rows of
-// asterisks are said as one short text. The log has no name: a screen
-// reader says a live region's name before each of its entries.
+// The log is given every number in its spoken form, in the page's language,
+// and a record the program cut inside a word whole; the terminal keeps the
+// program's bytes. A line longer than a screen is said as its length and
+// its beginning. The program's dialogue is Turkish and its reports English,
+// whatever the page's language, and each line is marked so. The banner's
+// rows of asterisks are said as one short text. The log has no name: a
+// screen reader says a live region's name before each of its entries.
+
+import { spokenLine, splitsWord } from './spoken_form.js';
 
 const MOST_ENTRIES = 200; // older entries leave the log; the terminal keeps them
 const GAP_MS = 250;
 // The program's one English line on standard output, among its Turkish
 // dialogue.
 const ENGLISH_OUTPUT = new Set(['Stop - Program terminated.']);
+const MOST_WAITING = 3; // entries waiting beyond these are joined into one
+const MOST_JOINED_TYPED = 25; // typed lines of a joined entry; the terminal shows the rest
+const SCREEN_CHARACTERS = 80 * 25;
+const BEGINNING_CHARACTERS = 79;
 const BANNER_ROW = /^(\*[* ]*?)(?: {2,}([^*]*\S))? *$/;
 
+// One entry of a live region, as every screen reader measured presents it
+// once. Orca in Chromium under a Turkish locale is told of no text a page
+// inserts, only of the element added, and presents an added element only if
+// it is a table; the table's own text changes are not live, so that where
+// the inserted text is told too (Firefox, other locales) nothing is said
+// twice.
+export function spokenEntry(lines) {
+  const table = document.createElement('div');
+  table.setAttribute('role', 'table');
+  table.setAttribute('aria-live', 'off');
+  const row = document.createElement('div');
+  row.setAttribute('role', 'row');
+  const cell = document.createElement('div');
+  cell.setAttribute('role', 'cell');
+  lines.forEach((line, index) => {
+    if (index > 0) cell.append(document.createElement('br'));
+    const span = document.createElement('span');
+    span.className = line.kind;
+    if (line.lang) span.lang = line.lang;
+    span.textContent = line.text;
+    cell.append(span);
+  });
+  row.append(cell);
+  table.append(row);
+  return table;
+}
+
 export class SpokenLog {
-  constructor(element, texts) {
+  constructor(element, texts, language) {
     this.element = element;
     this.texts = texts;
+    this.language = language;
     this.clear();
   }
 
@@ -65,7 +103,7 @@ export class SpokenLog {
   // A typed line is an entry of its own, after what came before it.
   typed(line) {
     this.endEntry();
-    this.pending.push({ text: line, kind: 'typed' });
+    this.pending.push({ text: this.spoken(line, 'program'), kind: 'typed' });
     this.endEntry();
   }
 
@@ -74,6 +112,13 @@ export class SpokenLog {
   say(text) {
     this.endBanner();
     (this.partial.text === '' ? this.pending : this.afterLine).push({ text, kind: 'page' });
+  }
+
+  // The run's state, said as an entry of its own after everything before it.
+  status(text) {
+    this.waiting();
+    this.pending.push({ text: this.spoken(text, 'page'), kind: 'status' });
+    this.endEntry();
   }
 
   // Resolves when every entry so far is in the log, and the last has had
@@ -105,9 +150,28 @@ export class SpokenLog {
       return;
     }
     this.endBanner();
-    if (line.trim() === '') return;
     const own = ENGLISH_OUTPUT.has(line.trim()) ? 'en' : lang;
-    this.pending.push({ text: line, kind: 'program', lang: own });
+    const last = this.pending.at(-1);
+    if (last?.kind === 'program' && last.lang === own && splitsWord(last.written, line)) {
+      last.written += line;
+      last.text = this.spoken(last.written, 'program');
+    } else if (line.trim() !== '') {
+      this.pending.push({
+        text: this.spoken(line, 'program'),
+        written: line,
+        kind: 'program',
+        lang: own,
+      });
+    }
+  }
+
+  // What a voice is given for a line: its numbers in words, and no more of
+  // a line longer than a screen than its length and beginning.
+  spoken(line, source) {
+    const characters = [...line];
+    if (characters.length <= SCREEN_CHARACTERS) return spokenLine(line, this.language, source);
+    const beginning = characters.slice(0, BEGINNING_CHARACTERS).join('');
+    return this.texts.longLine(characters.length, spokenLine(beginning, this.language, source));
   }
 
   endBanner() {
@@ -122,8 +186,31 @@ export class SpokenLog {
     this.pending = [];
     this.afterLine = [];
     if (lines.length === 0) return;
-    this.queue.push(lines);
+    if (this.queue.length < MOST_WAITING) {
+      const typed = lines.filter((line) => line.kind === 'typed').length;
+      this.queue.push({ lines, typed, leftOut: 0, note: null });
+    } else {
+      this.join(this.queue.at(-1), lines);
+    }
     this.addWhenDue();
+  }
+
+  // Lines joined to the last waiting entry. Of the lines a long paste
+  // types, those beyond MOST_JOINED_TYPED are counted, not said: what the
+  // program answers and the page's words are all said.
+  join(joined, lines) {
+    for (const line of lines) {
+      if (line.kind !== 'typed' || joined.typed < MOST_JOINED_TYPED) {
+        joined.lines.push(line);
+        if (line.kind === 'typed') joined.typed += 1;
+      } else {
+        if (joined.note === null) {
+          joined.note = { text: '', kind: 'page' };
+          joined.lines.push(joined.note);
+        }
+        joined.leftOut += 1;
+      }
+    }
   }
 
   addWhenDue() {
@@ -146,17 +233,9 @@ export class SpokenLog {
     for (const done of this.drainedWaiters.splice(0)) done();
   }
 
-  add(lines) {
-    const entry = document.createElement('div');
-    lines.forEach((line, index) => {
-      if (index > 0) entry.append(document.createElement('br'));
-      const span = document.createElement('span');
-      span.className = line.kind;
-      if (line.lang) span.lang = line.lang;
-      span.textContent = line.text;
-      entry.append(span);
-    });
-    this.element.append(entry);
+  add({ lines, leftOut, note }) {
+    if (note !== null) note.text = this.texts.linesLeftOut(leftOut);
+    this.element.append(spokenEntry(lines));
     while (this.element.childElementCount > MOST_ENTRIES) this.element.firstElementChild.remove();
   }
 }

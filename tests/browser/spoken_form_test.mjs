@@ -86,6 +86,10 @@ test("the page's own words keep its language's decimal mark as one", () => {
       'Kökler: 5,413814 çarpı on üzeri eksi 1, eksi 5,541381.',
     ],
     ['Exit status 0', 'en', 'Exit status 0'],
+    // The equation as read: a minus between blanks is a word too.
+    ['Okunan denklem: 1·x³ − 7·x + 6 = 0', 'tr', 'Okunan denklem: 1·x³ eksi 7·x + 6 = 0'],
+    ['Equation as read: −2·x − 0.5 = 0', 'en', 'Equation as read: minus 2·x minus 0.5 = 0'],
+    ['UTF-8 a-1 1-2', 'en', 'UTF-8 a-1 1-2'],
     ['Plot drawn: 2 roots', 'en', 'Plot drawn: 2 roots'],
     ['Kök: x = 2,500000E+00', 'tr', 'Kök: x = 2,5'],
   ];

@@ -639,6 +639,86 @@ class PageInChromium(PageTest):
     def cdp(self, command, arguments):
         return self.engine.driver.execute_cdp_cmd(command, arguments)
 
+    def paste(self, text):
+        """Text pasted as a user pastes it: on the clipboard, then the
+        browser's paste command at the terminal's keyboard, Ctrl+Shift+V
+        (Ctrl+V alone is a control character to a terminal)."""
+        self.cdp(
+            "Browser.grantPermissions",
+            {
+                "origin": self.url.rstrip("/"),
+                "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"],
+            },
+        )
+        written = self.engine.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "navigator.clipboard.writeText(arguments[0]).then(() => done(true), String);",
+            text,
+        )
+        self.assertIs(written, True)
+        self.engine.script("document.querySelector('.xterm-helper-textarea').focus()")
+        for kind in ("keyDown", "keyUp"):
+            self.cdp(
+                "Input.dispatchKeyEvent",
+                {
+                    "type": kind,
+                    "modifiers": 2 | 8,
+                    "key": "v",
+                    "code": "KeyV",
+                    "windowsVirtualKeyCode": 86,
+                    "commands": ["paste"] if kind == "keyDown" else [],
+                },
+            )
+
+    def wait_for_dom(self, what, expression):
+        return wait_for(what, lambda: self.engine.script("return " + expression), RUN_SECONDS)
+
+    def test_a_paste_never_holds_the_page(self):
+        self.engine.open(self.url)
+        self.wait_for_dom(
+            "the first prompt",
+            "document.querySelector('.xterm-rows').textContent.includes('0 degerini giriniz)')",
+        )
+        # A whole run and 40 more lines: the run's end shows when the
+        # program ends, while the spoken log joins what waits to be said.
+        pasted = time.monotonic()
+        self.paste("2\n1 5 -3\n\n" + "1 2 3\n" * 40)
+        status = self.wait_for_dom(
+            "the run's end",
+            "/(Exit status|Çıkış durumu) 0$/.test(document.getElementById('status').textContent)"
+            " && document.getElementById('status').textContent",
+        )
+        self.assertLess(time.monotonic() - pasted, 3, status)
+        entries = self.wait_for_dom(
+            "the status said last",
+            "(() => { const entries = Array.from("
+            "  document.querySelectorAll('#spoken-log [role=cell]'), (cell) => cell.textContent);"
+            " return entries.at(-1).endsWith(' 0') && entries; })()",
+        )
+        self.assertLess(len(entries), 12, entries)
+        said = sum(entry.count("1 2 3") for entry in entries)
+        left_out = sum(
+            int(count)
+            for entry in entries
+            for count in re.findall(r"(\d+) (?:more lines|satır daha)", entry)
+        )
+        self.assertEqual(said + left_out, 40, entries)
+        # A line longer than a screen is said as its length and beginning.
+        self.engine.click("new-run")
+        self.wait_for_dom(
+            "the new run's prompt",
+            "document.querySelector('.xterm-rows').textContent.includes('0 degerini giriniz)')",
+        )
+        self.paste("7" * 100000 + "\n")
+        said = self.wait_for_dom(
+            "the long line said",
+            "Array.from(document.querySelectorAll('#spoken-log span.typed'),"
+            " (span) => span.textContent).find((text) => text.includes('100000'))",
+        )
+        self.assertLess(len(said), 200, said)
+        self.assertIn("7" * 79, said)
+        self.assertEqual(self.engine.errors(), [])
+
     def test_a_phone_reads_every_line_and_taps_into_the_terminal(self):
         self.cdp(
             "Emulation.setDeviceMetricsOverride",

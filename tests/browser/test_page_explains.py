@@ -162,7 +162,9 @@ class PageExplains(test_page.PageTest):
                 said = [
                     line["text"] for line in self.engine.script(READ_LOG) if line["kind"] == "page"
                 ]
-                self.assertEqual(said.count(" ".join(part[5:] for part in shown["parts"])), 1, said)
+                # Said as shown, the minus between blanks a word.
+                spoken = " ".join(part[5:] for part in shown["parts"]).replace(" − ", " eksi ")
+                self.assertEqual(said.count(spoken), 1, said)
         self.assertEqual(self.engine.errors(), [])
 
     def test_every_report_is_explained_in_both_languages(self):
@@ -274,7 +276,7 @@ class PageExplains(test_page.PageTest):
         said = [line["text"] for line in self.engine.script(READ_LOG)]
         self.assertEqual(said.count("Plot drawn: 3 roots"), 1)
         self.assertLess(
-            said.index("x1=       1.000000 x2=       3.000000 x3=       2.000000"),
+            said.index("x1=       1 x2=       3 x3=       2"),
             said.index("Plot drawn: 3 roots"),
         )
 
@@ -369,19 +371,26 @@ class PageExplains(test_page.PageTest):
         # Ctrl+Left goes from one point of interest to the one before: the
         # roots and where the curve turns; x = 0 is outside this plot.
         points = [self.walk(Keys.ARROW_LEFT, Keys.CONTROL) for _ in range(5)]
+        self.assertEqual(points[4]["said"], "")
         kinds = [state["text"].split(":")[0] for state in points]
         self.assertEqual(kinds, ["Root", "Local minimum", "Root", "Local maximum", "Root"])
         self.assertEqual(points[0]["text"], "Root: x = 3, y = 0")
         self.assertEqual(points[0]["shown"], "Root: x = 3.000000, y = 0")
         for state, x in zip(points[1::2], (2 + 1 / math.sqrt(3), 2 - 1 / math.sqrt(3))):
             self.assertAlmostEqual(state["now"], x, places=5)
-        self.assertEqual(points[4]["said"], "")
         # Past the last one, the page says so, and the point stays.
         beyond = self.walk(Keys.ARROW_LEFT, Keys.CONTROL)
-        self.assertEqual(beyond["said"], "No more roots, turning points or intercepts to the left.")
+        notice = "No more roots, turning points or intercepts to the left."
+        self.assertEqual(beyond["said"], notice)
         self.assertEqual(beyond["text"], "Root: x = 1, y = 0")
-        again = self.walk(Keys.ARROW_LEFT, Keys.CONTROL)
-        self.assertNotEqual(again["said"], beyond["said"])  # said again, not left as it was
+        self.assertEqual(beyond["shown"], notice + " Root: x = 1.000000, y = 0")
+        self.assertEqual(beyond["now"], points[4]["now"])
+        # Said again as a new entry of the live region.
+        entry = "return document.querySelector('#plot-said [role=table]')"
+        first_entry = self.engine.driver.execute_script(entry)
+        self.walk(Keys.ARROW_LEFT, Keys.CONTROL)
+        self.assertNotEqual(self.engine.driver.execute_script(entry), first_entry)
+        self.assertEqual(self.text_of("plot-said"), notice)
         # From the root the point goes on to the next mark of the grid.
         root = min(plot["roots"])
         check(self.walk(Keys.ARROW_RIGHT), (math.floor(root / step + 1e-9) + 1) * step)
