@@ -4,7 +4,7 @@
 // to do next, for the run's status. The numbers come from the program's notices and its report from
 // its standard error; nothing is read back from the terminal.
 
-import { polynomialText } from './plot_curve.js';
+import { decimalMark, markedNumber, polynomialText } from './plot_curve.js';
 import { reportCode, reportExplanation } from './report_explanations.js';
 import { decimalCommaHint } from './typed_line_hint.js';
 import { spokenLine } from './spoken_form.js';
@@ -17,6 +17,7 @@ export class RunNotes {
     this.spokenLog = spokenLog;
     this.texts = texts;
     this.language = language;
+    this.mark = decimalMark(language); // the page's own numbers have its decimal mark
     this.clear();
   }
 
@@ -39,7 +40,7 @@ export class RunNotes {
   // The equation is said with its numbers in words; the hint names what
   // to type, which is said as written.
   equationRead(coefficients) {
-    const equation = this.texts.equationRead(polynomialText(coefficients));
+    const equation = this.texts.equationRead(polynomialText(coefficients, this.mark));
     const meant = decimalCommaHint(this.lastLine, coefficients.length);
     const hint = meant === null ? [] : [this.texts.commaHint(meant)];
     this.show(this.readBack, [equation, ...hint], [spokenLine(equation, this.language), ...hint]);
@@ -59,7 +60,11 @@ export class RunNotes {
     const found =
       this.rootTexts.length === 0
         ? this.texts.foundNoRoot
-        : this.texts.foundRoots(this.rootTexts.join(', '));
+        : this.texts.foundRoots(
+            this.rootTexts
+              .map((text) => markedNumber(text, this.mark))
+              .join(this.texts.listSeparator),
+          );
     return `${found} ${this.texts.nextRun}`;
   }
 

@@ -123,6 +123,8 @@ class PageExplains(test_page.PageTest):
         cases = [
             ("1 -2,5 1", "Okunan denklem: 1·x² − 2·x + 5 = 0", "belki 1 -2.5 1 yazmak istediniz."),
             ("1,2,3", "Okunan denklem: 1·x² + 2·x + 3 = 0", None),
+            # The page's own numbers have its decimal comma.
+            ("1 -2.5 1", "Okunan denklem: 1·x² − 2,5·x + 1 = 0", None),
             ("1 <b>2,5</b> 3,5", None, None),
             (
                 "1 2,5e1 <img src=x onerror=window.hacked=1>",
@@ -450,6 +452,11 @@ class PageExplains(test_page.PageTest):
         )
         self.assertIn("1,2", ticks)
         self.assertFalse([tick for tick in ticks if "." in tick])
+        self.finish()
+        self.assertTrue(
+            self.text_of("status").startswith("Denklemin kökleri bulundu: 2,000000; 1,000000."),
+            self.text_of("status"),
+        )
         self.assertEqual(self.engine.errors(), [])
 
     def test_the_curve_is_heard(self):
