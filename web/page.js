@@ -35,6 +35,12 @@ const offlineCopy = new OfflineCopy();
 // A console window's width where the page is wide enough; on a narrower
 // screen the program's records wrap as on a console of that width.
 const narrow = () => window.innerWidth < 700;
+// The terminal's font follows the browser's text size: 15/16 of the root
+// font (14/16 on a narrow screen), 15 and 14 pixels at the usual 16.
+const terminalFontSize = () =>
+  Math.round(
+    (parseFloat(getComputedStyle(document.documentElement).fontSize) * (narrow() ? 14 : 15)) / 16,
+  );
 // The terminal's colours follow the page's theme.
 const lightScheme = window.matchMedia('(prefers-color-scheme: light)');
 const terminalTheme = () =>
@@ -51,7 +57,7 @@ const term = new Terminal({
   cols: MOST_COLUMNS,
   rows: ROWS,
   scrollback: 5000,
-  fontSize: narrow() ? 14 : 15,
+  fontSize: terminalFontSize(),
   theme: terminalTheme(),
 });
 lightScheme.addEventListener('change', () => {
@@ -78,7 +84,7 @@ const notes = new RunNotes(byId('read-back'), spokenLog, language);
 let run = null;
 
 window.addEventListener('resize', () => {
-  term.options.fontSize = narrow() ? 14 : 15;
+  term.options.fontSize = terminalFontSize();
   run?.console.resize(fittingColumns(), ROWS);
 });
 
@@ -155,7 +161,7 @@ function drawPlot() {
   );
   Object.assign(shown, {
     equation: drawn.equation,
-    spoken: drawn.spoken,
+    caption: drawn.caption,
     room,
     range: [drawn.curve.xLow, drawn.curve.xHigh],
   });

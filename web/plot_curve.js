@@ -2,6 +2,7 @@
 // the x range that shows what matters, the axis ticks, and the polynomial's
 // value, all from the coefficients the program stored.
 
+import { languageOf } from './languages/index.js';
 const SUPERSCRIPTS = ['', '', '²', '³'];
 
 // The shortest decimal that names the same single-precision value.
@@ -15,15 +16,27 @@ export function singleText(value) {
   return String(value);
 }
 
-// "1·x² − 3·x + 2": the terms whose coefficient is not zero.
-export function polynomialText(coefficients) {
+// The decimal mark of a language's numbers: "," in Turkish, "." in English.
+export function decimalMark(language) {
+  return languageOf(language).spoken.mark;
+}
+
+// A number the program wrote, with the page's decimal mark instead of its
+// point.
+export function markedNumber(text, mark) {
+  return text.replace('.', mark);
+}
+
+// "1·x² − 3·x + 2": the terms whose coefficient is not zero, their numbers
+// with the decimal `mark`.
+export function polynomialText(coefficients, mark = '.') {
   const degree = coefficients.length - 1;
   const terms = [];
   coefficients.forEach((coefficient, index) => {
     if (coefficient === 0 && !(index === degree && terms.length === 0)) return;
     const power = degree - index;
     const variable = power === 0 ? '' : '·x' + SUPERSCRIPTS[power];
-    const magnitude = singleText(Math.abs(coefficient)) + variable;
+    const magnitude = markedNumber(singleText(Math.abs(coefficient)), mark) + variable;
     if (terms.length === 0) terms.push((coefficient < 0 ? '−' : '') + magnitude);
     else terms.push((coefficient < 0 ? '− ' : '+ ') + magnitude);
   });
@@ -45,6 +58,51 @@ function turningPoints(coefficients) {
   const derivative = coefficients.slice(0, -1).map((c, index) => c * (degree - index));
   while (derivative.length < 3) derivative.unshift(0);
   return zerosOfQuadratic(derivative).filter(Number.isFinite);
+}
+
+// How the curve bends at x: the sign of its second derivative.
+function bendAt(coefficients, x) {
+  const degree = coefficients.length - 1;
+  let bend = 0;
+  coefficients.forEach((c, index) => {
+    const power = degree - index;
+    if (power >= 2) bend += c * power * (power - 1) * x ** (power - 2);
+  });
+  return Math.sign(bend);
+}
+
+// The points a reader may want to go to, left to right: the roots the
+// program found (`root`: the index of its text), where the curve turns
+// (a local maximum or minimum), and where it meets the y axis, those within
+// the curve's range. Points closer together than a billionth of the range
+// are one point of several kinds; a root among them gives its x.
+export function pointsOfInterest(coefficients, roots, curve) {
+  const found = [];
+  roots.forEach((x, root) => {
+    if (Number.isFinite(x)) found.push({ x, kinds: ['root'], root });
+  });
+  for (const x of turningPoints(coefficients)) {
+    const bend = bendAt(coefficients, x);
+    if (bend !== 0) found.push({ x, kinds: [bend < 0 ? 'maximum' : 'minimum'] });
+  }
+  found.push({ x: 0, kinds: ['yIntercept'] });
+  const inside = found.filter(({ x }) => x >= curve.xLow && x <= curve.xHigh);
+  inside.sort((a, b) => a.x - b.x || (a.root ?? Infinity) - (b.root ?? Infinity));
+  const together = (curve.xHigh - curve.xLow) * 1e-9;
+  const points = [];
+  for (const point of inside) {
+    const last = points.at(-1);
+    if (last === undefined || point.x - last.x > together) {
+      points.push({ ...point, kinds: [...point.kinds] });
+      continue;
+    }
+    for (const kind of point.kinds) if (!last.kinds.includes(kind)) last.kinds.push(kind);
+    if (last.root === undefined && point.root !== undefined) {
+      last.x = point.x;
+      last.root = point.root;
+    }
+  }
+  return points;
 }
 
 // Roots that differ only in their last digits are shown as one place: the

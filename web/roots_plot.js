@@ -4,9 +4,12 @@
 // shows. Every text goes in as text, never as markup.
 //
 // To assistive technology the plot is one image whose name is the equation
-// and the roots; its tick labels and marks are drawing, hidden from it.
+// and the roots in their spoken form; its tick labels and marks are
+// drawing, hidden from it. The page's own numbers on the plot (ticks, the
+// equation, the root labels) have the decimal mark of its language.
 
-import { curveOf, polynomialText, ticks } from './plot_curve.js';
+import { curveOf, decimalMark, markedNumber, polynomialText, ticks } from './plot_curve.js';
+import { spokenLine, spokenNumber } from './spoken_form.js';
 
 const SVG = 'http://www.w3.org/2000/svg';
 const LEFT = 64;
@@ -15,8 +18,8 @@ const TOP = 16;
 const BOTTOM = 44;
 const SAMPLES = 400;
 
-function tickText(value) {
-  return String(Number(value.toPrecision(6)));
+function tickText(value, mark) {
+  return markedNumber(String(Number(value.toPrecision(6))), mark);
 }
 
 function element(name, attributes, text) {
@@ -29,8 +32,10 @@ function element(name, attributes, text) {
 // The plot as an <svg> `room` pixels wide at most, so that its texts keep
 // their size on a narrow screen. `roots` are numbers, `rootTexts` the
 // terminal's texts for them. Besides the picture it gives the curve, the x
-// ticks' step, and where an x value and a y value are drawn.
-export function rootsPlot({ coefficients, roots, rootTexts }, texts, idPrefix, room) {
+// ticks' step, the root texts as shown, and where an x value and a y value
+// are drawn.
+export function rootsPlot({ coefficients, roots, rootTexts }, texts, language, idPrefix, room) {
+  const mark = decimalMark(language);
   const width = Math.round(Math.min(640, Math.max(280, room)));
   const height = Math.round(width * 0.62);
   const tickCount = width < 480 ? 4 : 6;
@@ -52,13 +57,23 @@ export function rootsPlot({ coefficients, roots, rootTexts }, texts, idPrefix, r
   const sy = (y) => TOP + ((yHigh - y) / (yHigh - yLow)) * (height - TOP - BOTTOM);
   const fixed = (n) => n.toFixed(2);
 
-  const equation = 'y = ' + polynomialText(coefficients);
-  const spoken = rootTexts.length === 0 ? texts.noRoot : texts.roots(rootTexts.join(', '));
+  const equation = 'y = ' + polynomialText(coefficients, mark);
+  const shownRootTexts = rootTexts.map((text) => markedNumber(text, mark));
+  const rootsText = (list) =>
+    list.length === 0 ? texts.noRoot : texts.roots(list.join(texts.listSeparator));
+  const caption = `${equation}. ${rootsText(shownRootTexts)}`;
+  // A minus between two terms goes onto the number, where the spoken form
+  // makes it a word.
+  const spokenEquation = spokenLine(
+    'y = ' + polynomialText(coefficients).replaceAll('− ', '−'),
+    language,
+  );
+  const spokenRoots = rootsText(rootTexts.map((text) => spokenNumber(text, language, 'program')));
   const svg = element('svg', {
     viewBox: `0 0 ${width} ${height}`,
     role: 'img',
     class: 'roots-plot',
-    'aria-label': `${equation}. ${spoken}`,
+    'aria-label': `${spokenEquation}. ${spokenRoots}`,
   });
   const drawing = element('g', { 'aria-hidden': 'true' });
   svg.append(drawing);
@@ -85,7 +100,7 @@ export function rootsPlot({ coefficients, roots, rootTexts }, texts, idPrefix, r
           'text-anchor': 'middle',
           class: 'tick-label',
         },
-        tickText(x),
+        tickText(x, mark),
       ),
     );
   }
@@ -103,7 +118,7 @@ export function rootsPlot({ coefficients, roots, rootTexts }, texts, idPrefix, r
       element(
         'text',
         { x: LEFT - 8, y: fixed(sy(y) + 5), 'text-anchor': 'end', class: 'tick-label' },
-        tickText(y),
+        tickText(y, mark),
       ),
     );
   }
@@ -175,7 +190,7 @@ export function rootsPlot({ coefficients, roots, rootTexts }, texts, idPrefix, r
           'text-anchor': 'middle',
           class: 'root-label',
         },
-        rootTexts[index],
+        shownRootTexts[index],
       ),
     );
   });
@@ -190,5 +205,5 @@ export function rootsPlot({ coefficients, roots, rootTexts }, texts, idPrefix, r
       point.setAttribute('cy', fixed(sy(y)));
     }
   };
-  return { svg, equation, spoken, curve, xStep: xTicks.step, place };
+  return { svg, equation, caption, shownRootTexts, curve, xStep: xTicks.step, place };
 }

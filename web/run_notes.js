@@ -6,6 +6,7 @@
 // what happened and what to do next, by the report and the statement it
 // ended. Nothing is read back from the terminal or from standard error.
 
+import { decimalMark, markedNumber } from './plot_curve.js';
 import { COEFFICIENTS, equationText, reportExplanation, RunReading } from './run_reading.js';
 import { spokenLine } from './spoken_form.js';
 import { decimalCommaHint } from './typed_line_hint.js';
@@ -18,6 +19,7 @@ export class RunNotes {
     this.spokenLog = spokenLog;
     this.language = language;
     this.texts = language.texts;
+    this.mark = decimalMark(language.code); // the page's own numbers have its decimal mark
     this.clear();
   }
 
@@ -59,7 +61,7 @@ export class RunNotes {
   // The equation is said with its numbers in words; the hint names what
   // to type, which is said as written.
   equationRead(coefficients) {
-    const equation = this.texts.equationRead(equationText(coefficients));
+    const equation = this.texts.equationRead(equationText(coefficients, this.mark));
     const meant = decimalCommaHint(this.lastLine, coefficients.length);
     const hint = meant === null ? [] : [this.texts.commaHint(meant)];
     const unread = this.unread === null ? [] : [this.unread];
@@ -83,7 +85,11 @@ export class RunNotes {
     const found =
       this.rootTexts.length === 0
         ? this.texts.foundNoRoot
-        : this.texts.foundRoots(this.rootTexts.join(', '));
+        : this.texts.foundRoots(
+            this.rootTexts
+              .map((text) => markedNumber(text, this.mark))
+              .join(this.texts.listSeparator),
+          );
     return `${found} ${this.texts.nextRun}`;
   }
 

@@ -4,7 +4,7 @@
 // says what it says of a run from these alone, never from the program's
 // text. Pure, for the tests under node.
 
-import { singleText } from './plot_curve.js';
+import { markedNumber, singleText } from './plot_curve.js';
 
 // The statements the program names in its messages.
 export const DEGREE = 'degree';
@@ -14,13 +14,14 @@ const SUPERSCRIPTS = ['', '', '²', '³'];
 
 // "0·x³ + 1·x² − 3·x + 2": every coefficient as read, zeros too, so that
 // the equation shows each value the program will work with.
-export function equationText(coefficients) {
+export function equationText(coefficients, mark = '.') {
   const degree = coefficients.length - 1;
   return coefficients
     .map((coefficient, index) => {
       const power = degree - index;
       const term =
-        singleText(Math.abs(coefficient)) + (power === 0 ? '' : '·x' + SUPERSCRIPTS[power]);
+        markedNumber(singleText(Math.abs(coefficient)), mark) +
+        (power === 0 ? '' : '·x' + SUPERSCRIPTS[power]);
       const negative = coefficient < 0;
       if (index === 0) return (negative ? '−' : '') + term;
       return (negative ? '− ' : '+ ') + term;

@@ -12,17 +12,28 @@ const CACHE_NAME = '__CACHE_NAME__';
 const PAGE_FILES = __PAGE_FILES__;
 const TAKE_OVER = 'take-over';
 
-// index.html names its build: one fetched from a newer build than this
-// worker's list would mix the two, so the install fails and is tried again
-// at the next visit.
+// The build's files come from the browser's own cache where the page has
+// already fetched them, so that a first visit moves each file once: a
+// file's name carries its content's hash, so the copy kept under that name
+// is the right one however old. index.html keeps its name and names its
+// build: the copy the page was loaded from is taken if it is of this
+// worker's build, else one from the network, and one of another build
+// still would mix the two, so the install fails and is tried again at the
+// next visit.
 async function keepBuild() {
   const cache = await caches.open(CACHE_NAME);
-  await cache.addAll(PAGE_FILES.map((name) => new Request(name, { cache: 'reload' })));
-  const page = await (await cache.match('index.html')).text();
-  if (!page.includes(CACHE_NAME)) {
-    await caches.delete(CACHE_NAME);
-    throw new Error('index.html is of another build');
+  await cache.addAll(PAGE_FILES.map((name) => new Request(name, { cache: 'force-cache' })));
+  if (!(await pageOfThisBuild(cache))) {
+    await cache.put('index.html', await fetch('index.html', { cache: 'no-cache' }));
+    if (!(await pageOfThisBuild(cache))) {
+      await caches.delete(CACHE_NAME);
+      throw new Error('index.html is of another build');
+    }
   }
+}
+
+async function pageOfThisBuild(cache) {
+  return (await (await cache.match('index.html')).text()).includes(CACHE_NAME);
 }
 
 // The cache of the build before, if any, goes. The first build to come

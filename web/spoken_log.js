@@ -18,6 +18,9 @@ import { spokenLine, splitsWord } from './spoken_form.js';
 
 const MOST_ENTRIES = 200; // older entries leave the log; the terminal keeps them
 const GAP_MS = 250;
+// The program's one English line on standard output, among its Turkish
+// dialogue.
+const ENGLISH_OUTPUT = new Set(['Stop - Program terminated.']);
 const MOST_WAITING = 3; // entries waiting beyond these are joined into one
 const MOST_JOINED_TYPED = 25; // typed lines of a joined entry; the terminal shows the rest
 const SCREEN_CHARACTERS = 80 * 25;
@@ -147,8 +150,9 @@ export class SpokenLog {
       return;
     }
     this.endBanner();
+    const own = ENGLISH_OUTPUT.has(line.trim()) ? 'en' : lang;
     const last = this.pending.at(-1);
-    if (last?.kind === 'program' && last.lang === lang && splitsWord(last.written, line)) {
+    if (last?.kind === 'program' && last.lang === own && splitsWord(last.written, line)) {
       last.written += line;
       last.text = this.spoken(last.written, 'program');
     } else if (line.trim() !== '') {
@@ -156,7 +160,7 @@ export class SpokenLog {
         text: this.spoken(line, 'program'),
         written: line,
         kind: 'program',
-        lang,
+        lang: own,
       });
     }
   }

@@ -14,8 +14,10 @@ const { equationText, reportExplanation, RunReading } = await import(
 );
 const { filledPage } = await import(join(source, 'web/fill_page_words.mjs'));
 const { decimalCommaHint } = await import(join(source, 'web/typed_line_hint.js'));
-const { curveOf, polynomialText } = await import(join(source, 'web/plot_curve.js'));
-const { pitchesOf } = await import(join(source, 'web/plot_sound.js'));
+const { curveOf, pointsOfInterest, polynomialText } = await import(
+  join(source, 'web/plot_curve.js')
+);
+const { pitchesOf, staticOf } = await import(join(source, 'web/plot_sound.js'));
 const { PlotWalk } = await import(join(source, 'web/plot_walk.js'));
 const textsFor = (code) => languageOf(code).texts;
 
@@ -305,35 +307,174 @@ test('the pitch follows y, and stays where it was where y is beyond doubles', ()
   assert.deepEqual(Array.from(beyond, Math.round), [220, 880, 880, 880]);
 });
 
-test('the walk says each point in the page’s number form, and a y beyond doubles as such', () => {
-  const said = { textContent: '' };
-  const placed = [];
-  const drawn = {
-    curve: { xLow: -0.25, xHigh: 1, valueAt: (x) => (x > 0.6 ? Infinity : 3 * x) },
-    xStep: 0.5,
-    place: (x, y) => placed.push([x, y]),
-  };
-  const sound = { play() {}, stop() {} };
-  const walks = {
-    en: new PlotWalk(drawn, [0], ['0.000000'], textsFor('en'), 'en', said, sound),
-    tr: new PlotWalk(drawn, [0], ['0.000000'], textsFor('tr'), 'tr', said, sound),
-  };
-  // (walk, key, what is said)
+test('below the axis the static is on, on and above it off', () => {
+  const curve = { xLow: -1, xHigh: 3, valueAt: (x) => x * x - 2 * x };
+  // y at x = −1, 0, 1, 2, 3: 3, 0, −1, 0, 3.
+  assert.deepEqual(
+    Array.from(staticOf(curve, 5), (gain) => gain > 0),
+    [false, false, true, false, false],
+  );
+});
+
+test('the points of interest are the roots, the turning points and the y-intercept', () => {
+  // (coefficients, roots, range, the points as [x, kinds, root index])
   const cases = [
-    ['en', { key: 'ArrowRight' }, 'x = -0.25, y = -0.75'],
-    ['en', { key: 'PageUp' }, 'x = 0.25, y = 0.75'],
-    ['en', { key: 'ArrowRight' }, 'x = 0.3, y = 0.9'],
-    ['en', { key: 'End' }, 'x = 1, y beyond the plot'],
-    ['en', { key: 'ArrowLeft', ctrlKey: true }, 'Root: x = 0.000000'],
-    ['en', { key: 'ArrowLeft' }, 'x = -0.05, y = -0.15'],
-    ['en', { key: 'Home' }, 'x = -0.25, y = -0.75'],
-    ['tr', { key: 'PageDown' }, 'x = -0,25; y = -0,75'],
-    ['tr', { key: 'End' }, 'x = 1; y çizimin dışında'],
+    // x³ − 3x: roots −√3, 0, √3 (0 is also the y-intercept), turns at ±1.
+    [
+      [1, 0, -3, 0],
+      [0, Math.sqrt(3), -Math.sqrt(3)],
+      [-3, 3],
+      [
+        [-Math.sqrt(3), ['root'], 2],
+        [-1, ['maximum']],
+        [0, ['root', 'yIntercept'], 0],
+        [1, ['minimum']],
+        [Math.sqrt(3), ['root'], 1],
+      ],
+    ],
+    // (x − 1)²: a double root the program writes twice, where the curve turns.
+    [[1, -2, 1], [1, 1], [0.5, 1.5], [[1, ['root', 'minimum'], 0]]],
+    // x² + 1 over a range without x = 0: the turning point alone.
+    [[1, 0, 1], [], [0.5, 1.5], []],
+    [[1, 0, 1], [], [-1, 1], [[0, ['minimum', 'yIntercept']]]],
+    // x³: flat at 0, but it does not turn there.
+    [[1, 0, 0, 0], [0], [-1, 1], [[0, ['root', 'yIntercept'], 0]]],
+    // A line: its root and where it meets the y axis.
+    [
+      [2, -4],
+      [2],
+      [-1, 3],
+      [
+        [0, ['yIntercept']],
+        [2, ['root'], 0],
+      ],
+    ],
   ];
-  for (const [language, key, text] of cases) {
-    assert.equal(walks[language].key(key), true);
-    assert.equal(said.textContent.replace('\u00a0', ''), text, JSON.stringify(key));
+  for (const [coefficients, roots, [xLow, xHigh], expected] of cases) {
+    const points = pointsOfInterest(coefficients, roots, { xLow, xHigh });
+    assert.deepEqual(
+      points.map(({ x, kinds, root }) => [Number(x.toFixed(12)), kinds, root]),
+      expected.map(([x, kinds, root]) => [Number(x.toFixed(12)), kinds, root]),
+      JSON.stringify(coefficients),
+    );
   }
-  assert.equal(walks.en.key({ key: 'a' }), false);
-  assert.ok(placed.every(([x]) => x >= -0.25 - 1e-9 && x <= 1 + 1e-9));
+});
+
+// A walk along y = 3x − 1 over [−0.25, 1] (ticks 0.5 apart, steps of 0.05),
+// whose y is beyond doubles right of 0.6, with its root at 1/3 as the
+// program wrote it; what it shows and says, and the tones it plays.
+function walkOn(language) {
+  const view = {
+    told: [],
+    notices: [],
+    moved(x, spoken, shown) {
+      this.told.push({ x, spoken, shown });
+    },
+    notice(text) {
+      this.notices.push(text);
+    },
+  };
+  const sound = {
+    steps: [],
+    played: 0,
+    span: () => ({ low: -1.75, high: 0.8 }),
+    step(y) {
+      this.steps.push(y);
+    },
+    play() {
+      this.played += 1;
+    },
+    stop() {},
+  };
+  const coefficients = [3, -1];
+  const drawn = {
+    curve: { xLow: -0.25, xHigh: 1, valueAt: (x) => (x > 0.6 ? Infinity : 3 * x - 1) },
+    xStep: 0.5,
+    place() {},
+  };
+  const walk = new PlotWalk({
+    drawn,
+    points: pointsOfInterest(coefficients, [Math.fround(1 / 3)], drawn.curve),
+    rootTexts: ['3.333333E-01'],
+    shownRootTexts: [language === 'tr' ? '3,333333E-01' : '3.333333E-01'],
+    texts: textsFor(language),
+    language,
+    view,
+    sound,
+  });
+  walk.stayAt(walk.x);
+  return { walk, view, sound };
+}
+
+test('the walk shows each point in the page’s number form and says it in its spoken form', () => {
+  // (key, what is said, what is shown)
+  const english = [
+    [{ key: 'ArrowRight' }, 'x = minus 0.2, y = minus 1.6', 'x = -0.2, y = -1.6'],
+    [{ key: 'ArrowUp' }, 'x = minus 0.15, y = minus 1.45', 'x = -0.15, y = -1.45'],
+    [{ key: 'PageUp' }, 'x = 0.35, y = 0.05', 'x = 0.35, y = 0.05'],
+    [{ key: 'ArrowDown' }, 'x = 0.3, y = minus 0.1', 'x = 0.3, y = -0.1'],
+    [{ key: 'End' }, 'x = 1, y beyond the plot', 'x = 1, y beyond the plot'],
+    [
+      { key: 'ArrowLeft', ctrlKey: true },
+      'Root: x = 3.333333 times ten to the power minus 1, y = 0',
+      'Root: x = 3.333333E-01, y = 0',
+    ],
+    [
+      { key: 'ArrowLeft', ctrlKey: true },
+      'Y-intercept: x = 0, y = minus 1',
+      'Y-intercept: x = 0, y = -1',
+    ],
+    [{ key: 'ArrowLeft' }, 'x = minus 0.05, y = minus 1.15', 'x = -0.05, y = -1.15'],
+    [{ key: 'Home' }, 'x = minus 0.25, y = minus 1.75', 'x = -0.25, y = -1.75'],
+    [{ key: 'PageDown' }, 'x = minus 0.25, y = minus 1.75', 'x = -0.25, y = -1.75'],
+  ];
+  const { walk, view, sound } = walkOn('en');
+  assert.deepEqual(view.told.at(-1).spoken, 'x = minus 0.25, y = minus 1.75');
+  assert.equal(sound.steps.length, 0, 'the walk starts without a sound');
+  for (const [key, spoken, shown] of english) {
+    assert.equal(walk.key(key), true);
+    assert.deepEqual(
+      [view.told.at(-1).spoken, view.told.at(-1).shown],
+      [spoken, shown],
+      JSON.stringify(key),
+    );
+  }
+  assert.equal(sound.steps.length, english.length, 'each step plays its y');
+  assert.equal(sound.steps[0], 3 * -0.2 - 1);
+  assert.ok(view.told.every(({ x }) => x >= -0.25 - 1e-9 && x <= 1 + 1e-9));
+  assert.equal(walk.key({ key: 'a' }), false);
+  assert.equal(walk.key({ key: 'h' }), true);
+  assert.equal(sound.played, 1);
+
+  const turkish = walkOn('tr');
+  turkish.walk.key({ key: 'PageUp' });
+  assert.deepEqual(turkish.view.told.at(-1), {
+    x: 0.25,
+    spoken: 'x = 0,25; y = eksi 0,25',
+    shown: 'x = 0,25; y = -0,25',
+  });
+  turkish.walk.key({ key: 'ArrowRight', ctrlKey: true });
+  assert.equal(turkish.view.told.at(-1).spoken, 'Kök: x = 3,333333 çarpı on üzeri eksi 1; y = 0');
+  assert.equal(turkish.view.told.at(-1).shown, 'Kök: x = 3,333333E-01; y = 0');
+});
+
+test('past the last point of interest either way the walk says so and stays', () => {
+  const { walk, view, sound } = walkOn('en');
+  walk.key({ key: 'ArrowRight', ctrlKey: true });
+  walk.key({ key: 'ArrowRight', ctrlKey: true });
+  assert.equal(view.told.at(-1).shown, 'Root: x = 3.333333E-01, y = 0');
+  const steps = sound.steps.length;
+  walk.key({ key: 'ArrowRight', ctrlKey: true });
+  assert.deepEqual(view.notices, ['No more roots, turning points or intercepts to the right.']);
+  assert.equal(view.told.at(-1).shown, 'Root: x = 3.333333E-01, y = 0');
+  assert.equal(sound.steps.length, steps);
+  walk.key({ key: 'Home' });
+  walk.key({ key: 'ArrowLeft', ctrlKey: true });
+  assert.equal(view.notices.at(-1), 'No more roots, turning points or intercepts to the left.');
+  const turkish = walkOn('tr');
+  turkish.walk.key({ key: 'ArrowLeft', ctrlKey: true });
+  assert.equal(
+    turkish.view.notices.at(-1),
+    'Solda başka kök, dönüm noktası ya da kesim noktası yok.',
+  );
 });

@@ -542,9 +542,18 @@ class PageTest(unittest.TestCase):
             )
             if run.name in EQUATIONS:
                 self.assertEqual(plot["equation"], EQUATIONS[run.name])
+            caption = self.engine.script(
+                "return document.getElementById('plot-caption').textContent"
+            )
             for text in run.plot:
-                self.assertIn(text, plot["spoken"])
+                self.assertIn(self.page_number(text), caption)
         return linux
+
+    def page_number(self, text):
+        """A number the program wrote as the page shows it: with the decimal
+        comma on the Turkish page."""
+        turkish = self.engine.script("return document.documentElement.lang") == "tr"
+        return text.replace(".", ",") if turkish else text
 
     def axe_violations(self):
         """axe-core's violations of impact serious or critical on the page."""
@@ -603,14 +612,20 @@ class PageRuns(PageTest):
                                            (t) => t.textContent)};"""
         )
         plot = self.state("kokbulRun.plot")
-        self.assertTrue(shown["name"].startswith("y = 1·x³ − 3·x. "), shown["name"])
+        self.assertRegex(shown["name"], r"^y = 1·x³ (minus|eksi) 3·x\. ")
         self.assertEqual(len(shown["marks"]), 3)
-        self.assertEqual(sorted(shown["labels"]), sorted(plot["rootTexts"]))
+        self.assertEqual(sorted(shown["labels"]), sorted(map(self.page_number, plot["rootTexts"])))
         self.assertEqual(shown["axisLabels"], ["x", "y"])
-        ticks = [float(t) for t in shown["ticks"]]
+        ticks = [float(t.replace(",", ".")) for t in shown["ticks"]]
         self.assertLessEqual(min(ticks), -1.732)  # the x ticks span the roots
-        for text in plot["rootTexts"]:
+        # The image's name has the roots as they are said: no E-notation.
+        said = {
+            "en": ["5.960464 times ten to the power minus 8", "minus 1.732051"],
+            "tr": ["5,960464 çarpı on üzeri eksi 8", "eksi 1,732051"],
+        }
+        for text in said[self.engine.script("return document.documentElement.lang")]:
             self.assertIn(text, shown["name"])
+        self.assertNotIn("E-", shown["name"])
         # Every mark inside the frame, with room to the edges.
         for x in shown["marks"]:
             self.assertGreater(x, 64 + 10)

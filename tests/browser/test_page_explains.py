@@ -14,9 +14,12 @@ in headless Chromium:
 - the plot as one named image, said once, and a note in the live log when
   it is drawn; axe-core finds nothing serious, in both languages, and the
   plot's texts have the contrast axe cannot judge;
-- the keyboard walk along a known cubic, its values checked against the
-  coefficients, and the sound: a tone whose frequency follows y and a click
-  at each root's time; Escape stops it;
+- the keyboard walk along a known cubic, a slider whose value is the point:
+  its values checked against the coefficients, said in the spoken form and
+  shown beside the plot, Ctrl+arrows to every root and turning point and a
+  notice past the last, the Turkish page's decimal comma; and the sound: a
+  tone whose frequency follows y, static where y is below the axis, a click
+  at each root's time, a short tone of each step's y; Escape stops it;
 - a parabola far from the axis and a triple root drawn as they are.
 
 Run as test_page.py is, with --engine chromium.
@@ -147,6 +150,8 @@ class PageExplains(test_page.PageTest):
                 True,
             ),
             ("1,2,3", "Okunan denklem: 1·x² + 2·x + 3 = 0", None, False),
+            # The page's own numbers have its decimal comma.
+            ("1 -2.5 1", "Okunan denklem: 1·x² − 2,5·x + 1 = 0", None, False),
             ("1 <b>2,5</b> 3,5", None, None, False),
             (
                 "1 2,5e1 <img src=x onerror=window.hacked=1>",
@@ -335,23 +340,31 @@ class PageExplains(test_page.PageTest):
 
     def test_the_plot_is_one_named_image_said_once(self):
         self.in_language(["en-GB"])
-        plot = self.plot_run(["3", "1 -6 11 -6"])
-        name = "y = 1·x³ − 6·x² + 11·x − 6. Roots: 1.000000, 3.000000, 2.000000."
+        self.plot_run(["3", "1 -6 11 -6"])
+        name = "y = 1·x³ minus 6·x² + 11·x minus 6. Roots: 1, 3, 2."
         svg = self.engine.script(
             """
             const svg = document.querySelector('#plot svg');
             return {role: svg.getAttribute('role'), name: svg.getAttribute('aria-label'),
                     inner: svg.querySelectorAll('title, desc').length,
                     figure: document.getElementById('plot').getAttribute('aria-label'),
-                    picture: document.getElementById('plot-picture').attributes.length};"""
+                    picture: Array.from(document.getElementById('plot-picture').attributes,
+                                        (attribute) => attribute.name)};"""
         )
         self.assertEqual(
             svg,
-            {"role": "img", "name": name, "inner": 0, "figure": "Plot of the roots", "picture": 1},
+            {
+                "role": "img",
+                "name": name,
+                "inner": 0,
+                "figure": "Plot of the roots",
+                "picture": ["id", "style"],
+            },
         )
         names = self.accessible_names()
-        self.assertEqual([role for role, text in names if plot["equation"] in text], ["image"])
+        self.assertEqual([role for role, text in names if name in text], ["image"])
         self.assertIn(("figure", "Plot of the roots"), names)
+        self.assertIn(("slider", "Point on the curve"), names)
         for tick in ("0.5", "1.5", "2.5"):
             self.assertNotIn(("StaticText", tick), names)
         self.finish()
@@ -404,32 +417,35 @@ class PageExplains(test_page.PageTest):
         )["found"]
 
     def walk(self, key, modifier=None):
-        svg = self.engine.driver.find_element(By.CSS_SELECTOR, "#plot svg")
+        """A key pressed on the walk's slider, and then the slider's value and
+        text, the readout beside the plot and the walk's last notice."""
+        slider = self.engine.driver.find_element(By.ID, "plot-walk")
         if modifier is None:
-            svg.send_keys(key)
+            slider.send_keys(key)
         else:
-            svg.send_keys(modifier, key, modifier)  # a second press lets the modifier go
-        return wait_for(
-            "the spoken point",
-            lambda: self.text_of("plot-said").replace("\u00a0", "") or None,
-            RUN_SECONDS,
-        )
+            slider.send_keys(modifier, key, modifier)  # a second press lets the modifier go
+        return self.engine.script(WALK_STATE)
 
     def test_the_keyboard_walks_along_a_cubic(self):
         self.in_language(["en-GB"])
         plot = self.plot_run(["3", "1 -6 11 -6"])
         coefficients = plot["coefficients"]
-        self.engine.script("document.querySelector('#plot svg').focus()")
-        self.assertEqual(self.engine.script("return document.activeElement.tagName"), "svg")
-        point = re.compile(r"^x = (-?[0-9.]+), y = (-?[0-9.]+(?:E-?\d+)?)$")
+        self.engine.script("document.getElementById('plot-walk').focus()")
+        self.assertEqual(self.engine.script("return document.activeElement.id"), "plot-walk")
+        shown_point = re.compile(r"^(?:[\w -]+: )?x = (-?[0-9.]+), y = (-?[0-9.]+(?:E-?\d+)?)$")
 
-        def check(text, x_expected=None):
-            found = point.match(text)
-            self.assertIsNotNone(found, text)
+        def check(state, x_expected=None):
+            """The point shown is on the curve, and the slider holds it."""
+            found = shown_point.match(state["shown"])
+            self.assertIsNotNone(found, state)
             x, y = float(found.group(1)), float(found.group(2))
             if x_expected is not None:
                 self.assertAlmostEqual(x, x_expected, places=9)
             self.assertAlmostEqual(y, polynomial(coefficients, x), delta=1e-5 * max(1, abs(y)))
+            self.assertAlmostEqual(state["now"], x, places=9)
+            # Said with the sign as a word, and nothing a voice reads wrong.
+            self.assertNotRegex(state["text"], r"-\d|E")
+            self.assertEqual(state["text"].startswith("x = minus"), x < 0)
             return x
 
         low, high = plot["range"]
@@ -442,18 +458,42 @@ class PageExplains(test_page.PageTest):
             x = check(self.walk(Keys.ARROW_RIGHT), x + step)
         x = check(self.walk(Keys.PAGE_UP), x + 10 * step)
         x = check(self.walk(Keys.ARROW_LEFT), x - step)
+        x = check(self.walk(Keys.ARROW_UP), x + step)
+        x = check(self.walk(Keys.ARROW_DOWN), x - step)
         last = check(self.walk(Keys.END))
         self.assertLessEqual(last, high + 1e-9)
         self.assertGreater(last + step, high)
-        self.assertEqual(self.walk(Keys.ARROW_LEFT, Keys.CONTROL), "Root: x = 3.000000")
-        self.assertEqual(self.walk(Keys.ARROW_LEFT, Keys.CONTROL), "Root: x = 2.000000")
-        self.assertEqual(self.walk(Keys.ARROW_LEFT, Keys.CONTROL), "Root: x = 1.000000")
-        self.assertEqual(self.walk(Keys.ARROW_LEFT, Keys.CONTROL), "Root: x = 1.000000")
+        # Ctrl+Left goes from one point of interest to the one before: the
+        # roots and where the curve turns; x = 0 is outside this plot.
+        points = [self.walk(Keys.ARROW_LEFT, Keys.CONTROL) for _ in range(5)]
+        self.assertEqual(points[4]["said"], "")
+        kinds = [state["text"].split(":")[0] for state in points]
+        self.assertEqual(kinds, ["Root", "Local minimum", "Root", "Local maximum", "Root"])
+        self.assertEqual(points[0]["text"], "Root: x = 3, y = 0")
+        self.assertEqual(points[0]["shown"], "Root: x = 3.000000, y = 0")
+        for state, x in zip(points[1::2], (2 + 1 / math.sqrt(3), 2 - 1 / math.sqrt(3))):
+            self.assertAlmostEqual(state["now"], x, places=5)
+        # Past the last one, the page says so, and the point stays.
+        beyond = self.walk(Keys.ARROW_LEFT, Keys.CONTROL)
+        notice = "No more roots, turning points or intercepts to the left."
+        self.assertEqual(beyond["said"], notice)
+        self.assertEqual(beyond["text"], "Root: x = 1, y = 0")
+        self.assertEqual(beyond["shown"], notice + " Root: x = 1.000000, y = 0")
+        self.assertEqual(beyond["now"], points[4]["now"])
+        # Said again as a new entry of the live region.
+        entry = "return document.querySelector('#plot-said [role=table]')"
+        first_entry = self.engine.driver.execute_script(entry)
+        self.walk(Keys.ARROW_LEFT, Keys.CONTROL)
+        self.assertNotEqual(self.engine.driver.execute_script(entry), first_entry)
+        self.assertEqual(self.text_of("plot-said"), notice)
         # From the root the point goes on to the next mark of the grid.
         root = min(plot["roots"])
         check(self.walk(Keys.ARROW_RIGHT), (math.floor(root / step + 1e-9) + 1) * step)
-        self.assertEqual(self.walk(Keys.ARROW_RIGHT, Keys.CONTROL), "Root: x = 2.000000")
-        self.assertEqual(self.engine.script("return document.activeElement.tagName"), "svg")
+        self.assertEqual(
+            self.walk(Keys.ARROW_RIGHT, Keys.CONTROL)["text"].split(":")[0], "Local maximum"
+        )
+        self.assertEqual(self.walk(Keys.ARROW_RIGHT, Keys.CONTROL)["text"], "Root: x = 2, y = 0")
+        self.assertEqual(self.engine.script("return document.activeElement.id"), "plot-walk")
         # Drawn again at another width, the plot keeps the keyboard and the point.
         width = self.engine.script(
             "return document.querySelector('#plot svg').viewBox.baseVal.width"
@@ -471,18 +511,45 @@ class PageExplains(test_page.PageTest):
                 != width,
                 RUN_SECONDS,
             )
-            self.assertEqual(self.engine.script("return document.activeElement.tagName"), "svg")
+            self.assertEqual(self.engine.script("return document.activeElement.id"), "plot-walk")
+            self.assertEqual(self.engine.script(WALK_STATE)["text"], "Root: x = 2, y = 0")
             narrow_step = check(self.walk(Keys.ARROW_RIGHT)) - 2
             self.assertGreater(narrow_step, 0)
             self.assertLessEqual(narrow_step, 0.1 + 1e-9)
         finally:
             self.cdp("Emulation.clearDeviceMetricsOverride", {})
 
-        # The Turkish page says the same in its own number form.
+        # The Turkish page shows its own number form and says the spoken one.
         self.in_language(["tr"])
         self.plot_run(["2", "1 -3 2"])
-        self.engine.script("document.querySelector('#plot svg').focus()")
-        self.assertEqual(self.walk(Keys.HOME), "x = 0,8; y = 0,24")
+        self.engine.script("document.getElementById('plot-walk').focus()")
+        state = self.walk(Keys.HOME)
+        self.assertEqual(
+            (state["text"], state["shown"]), ("x = 0,8; y = 0,24", "x = 0,8; y = 0,24")
+        )
+        state = self.walk(Keys.ARROW_RIGHT, Keys.CONTROL)
+        self.assertEqual(
+            (state["text"], state["shown"]), ("Kök: x = 1; y = 0", "Kök: x = 1,000000; y = 0")
+        )
+        state = self.walk(Keys.ARROW_RIGHT, Keys.CONTROL)
+        self.assertEqual(
+            (state["text"], state["shown"]),
+            ("Yerel en küçük: x = 1,5; y = eksi 0,25", "Yerel en küçük: x = 1,5; y = -0,25"),
+        )
+        state = self.walk(Keys.ARROW_RIGHT)
+        expected = ("x = 1,52; y = eksi 0,2496", "x = 1,52; y = -0,2496")
+        self.assertEqual((state["text"], state["shown"]), expected)
+        ticks = self.engine.script(
+            "return Array.from(document.querySelectorAll('#plot .tick-label'),"
+            " (tick) => tick.textContent)"
+        )
+        self.assertIn("1,2", ticks)
+        self.assertFalse([tick for tick in ticks if "." in tick])
+        self.finish()
+        self.assertTrue(
+            self.text_of("status").startswith("Denklemin kökleri bulundu: 2,000000; 1,000000."),
+            self.text_of("status"),
+        )
         self.assertEqual(self.engine.errors(), [])
 
     def test_the_curve_is_heard(self):
@@ -495,8 +562,12 @@ class PageExplains(test_page.PageTest):
             lambda: self.engine.script("return window.heard.curves.length > 0 && window.heard"),
             RUN_SECONDS,
         )
-        ((frequencies, start, seconds),) = heard["curves"]
+        # Two curves of values: the tone's frequency and the static's loudness.
+        (frequencies, start, seconds), (loudness, static_start, static_seconds) = sorted(
+            heard["curves"], key=lambda curve: -max(curve[0])
+        )
         self.assertAlmostEqual(seconds, 3, places=6)
+        self.assertEqual((static_start, static_seconds), (start, seconds))
         low, high = plot["range"]
         count = len(frequencies)
         ys = [
@@ -505,8 +576,12 @@ class PageExplains(test_page.PageTest):
         ]
         self.assertGreaterEqual(correlation(frequencies, ys), 0.95)
         self.assertEqual(frequencies.index(max(frequencies)), ys.index(max(ys)))
+        # The static sounds where the curve is below the axis, and only there.
+        self.assertEqual(len(loudness), count)
+        self.assertEqual([gain > 0 for gain in loudness], [y < 0 for y in ys])
+        self.assertEqual(heard["noises"], [start])
         # The tone starts with its curve; each other oscillator is a click.
-        starts = sorted(heard["starts"])
+        starts = sorted(at for at, _ in heard["starts"])
         self.assertAlmostEqual(starts[0], start, places=6)
         clicks = starts[1:]
         expected = sorted(start + (root - low) / (high - low) * seconds for root in plot["roots"])
@@ -514,26 +589,49 @@ class PageExplains(test_page.PageTest):
         for click, at in zip(clicks, expected):
             self.assertAlmostEqual(click, at, places=3)
         # H on the focused plot plays it again; Escape stops it.
-        self.engine.script("document.querySelector('#plot svg').focus()")
-        self.engine.driver.find_element(By.CSS_SELECTOR, "#plot svg").send_keys("h")
+        slider = self.engine.driver.find_element(By.ID, "plot-walk")
+        self.engine.script("document.getElementById('plot-walk').focus()")
+        slider.send_keys("h")
         wait_for(
             "the second playing",
-            lambda: self.engine.script("return window.heard.curves.length === 2"),
+            lambda: self.engine.script("return window.heard.curves.length === 4"),
             RUN_SECONDS,
         )
-        self.engine.driver.find_element(By.CSS_SELECTOR, "#plot svg").send_keys(Keys.ESCAPE)
+        slider.send_keys(Keys.ESCAPE)
         wait_for(
             "the sound to stop",
             lambda: self.engine.script("return window.heard.closed === 2"),
             RUN_SECONDS,
         )
+        # Each step of the walk is a short tone of its y, higher for a
+        # higher y, with the static below the axis.
+        self.engine.script("window.heard.starts = []; window.heard.noises = [];")
+        tones = []
+        for key in (Keys.HOME, Keys.PAGE_UP, Keys.END):
+            self.engine.script("window.heard.noises = [];")
+            state = self.walk(key)
+            y = float(re.search(r"y = (-?[0-9.]+)", state["shown"]).group(1))
+            heard = wait_for(
+                "the step's tone",
+                lambda: self.engine.script(
+                    "return window.heard.starts.length === %d && window.heard" % (len(tones) + 1)
+                ),
+                RUN_SECONDS,
+            )
+            tones.append((y, heard["starts"][-1][1], len(heard["noises"])))
+        self.assertEqual(
+            [(y < 0, noises) for y, _, noises in tones], [(True, 1), (False, 0), (False, 0)]
+        )
+        pitches = [hz for _, hz, _ in tones]
+        self.assertEqual(pitches, sorted(pitches))
+        self.assertLess(pitches[0], pitches[1])
         # Escape stops it on the button too.
         self.engine.click("listen")
         self.engine.driver.find_element(By.ID, "listen").send_keys(Keys.ESCAPE)
         wait_for(
             "the sound to stop",
             lambda: self.engine.script(
-                "return window.heard.curves.length === 3 && window.heard.closed === 3"
+                "return window.heard.curves.length === 6 && window.heard.closed === 3"
             ),
             RUN_SECONDS,
         )
@@ -546,12 +644,21 @@ class PageExplains(test_page.PageTest):
         self.plot_run(["2", "1e30 1 1"])
         drawn = self.engine.script(CURVE_AND_AXIS)
         self.assertGreater(drawn["axis"] - max(drawn["ys"]), 20)
-        self.engine.script("document.querySelector('#plot svg').focus()")
+        self.engine.script("document.getElementById('plot-walk').focus()")
         for key in (Keys.HOME, Keys.ARROW_RIGHT, Keys.PAGE_UP, Keys.END):
-            self.assertRegex(self.walk(key), r"^x = -?[0-9.]+(E-?\d+)?, y = [0-9.]+$")
+            state = self.walk(key)
+            self.assertRegex(state["shown"], r"^x = -?[0-9.]+(E-?\d+)?, y = [0-9.]+$")
+            self.assertRegex(
+                state["text"],
+                r"^x = (minus )?[0-9.]+ times ten to the power minus \d+, y = [0-9.]+$",
+            )
         self.assertEqual(
-            self.walk(Keys.ARROW_RIGHT, Keys.CONTROL),
-            self.text_of("plot-said").replace("\u00a0", ""),
+            self.walk(Keys.ARROW_RIGHT, Keys.CONTROL)["said"],
+            "No more roots, turning points or intercepts to the right.",
+        )
+        # Its turning point and the y-intercept are one place at this scale.
+        self.assertRegex(
+            self.walk(Keys.ARROW_LEFT, Keys.CONTROL)["text"], r"^Local minimum and y-intercept: "
         )
         # (x − 1000)³: the curve rises all along, with no rounding noise.
         self.plot_run(["3", "1 -3000 3e6 -1e9"])
@@ -565,6 +672,16 @@ class PageExplains(test_page.PageTest):
         self.engine.driver.find_element(By.ID, "new-run").send_keys("h")
         self.assertEqual(self.engine.errors(), [])
 
+
+# The walk's slider value and text, the readout beside the plot, and the
+# walk's notice.
+WALK_STATE = """
+const slider = document.getElementById('plot-walk');
+return {now: Number(slider.getAttribute('aria-valuenow')),
+        text: slider.getAttribute('aria-valuetext'),
+        shown: document.getElementById('plot-readout').textContent,
+        said: document.getElementById('plot-said').textContent};
+"""
 
 # The contrast of each text of the plot against the plot's background.
 CONTRASTS = """
@@ -588,7 +705,7 @@ return Array.from(svg.querySelectorAll('text'), (text) => {
 # Records what the page plays: each value curve set on an AudioParam, each
 # oscillator's start time, and each audio context closed.
 LISTEN_IN = """
-window.heard = {curves: [], starts: [], closed: 0};
+window.heard = {curves: [], starts: [], noises: [], closed: 0};
 const setCurve = AudioParam.prototype.setValueCurveAtTime;
 AudioParam.prototype.setValueCurveAtTime = function (values, start, seconds) {
   window.heard.curves.push([Array.from(values), start, seconds]);
@@ -596,8 +713,13 @@ AudioParam.prototype.setValueCurveAtTime = function (values, start, seconds) {
 };
 const start = OscillatorNode.prototype.start;
 OscillatorNode.prototype.start = function (when) {
-  window.heard.starts.push(when);
+  window.heard.starts.push([when, this.frequency.value]);
   return start.call(this, when);
+};
+const noise = AudioBufferSourceNode.prototype.start;
+AudioBufferSourceNode.prototype.start = function (when) {
+  window.heard.noises.push(when);
+  return noise.call(this, when);
 };
 const close = AudioContext.prototype.close;
 AudioContext.prototype.close = function () {

@@ -11,6 +11,11 @@
 - The light and the dark theme both pass axe-core; in forced colours the
   terminal keeps its edge; printed, a solved run is the whole dialogue and
   the plot, black on white, on one page without the controls.
+- With a default font of 24 pixels the terminal's font and the plot's
+  labels are half as large again; the plot follows the dark theme and forced
+  colours, where axe-core finds nothing either; printed in either theme, the
+  dialogue comes first, then the plot, then the outcome, black on white; the
+  program's English stop line is marked English among the Turkish dialogue.
 - Tab and Shift+Tab go round every control and the terminal after a run;
   "Yeni çalıştırma" during a run asks before a half-typed line is dropped,
   and leaving the page during a run asks first.
@@ -22,10 +27,14 @@ import base64
 import json
 import os
 import re
+import shutil
 import sys
+import tempfile
 import time
 
+from selenium import webdriver
 from selenium.common.exceptions import NoAlertPresentException
+from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -52,6 +61,41 @@ IN_VIEW = """
 const r = document.querySelector(arguments[0]).getBoundingClientRect();
 return {top: r.top, bottom: r.bottom, left: r.left, right: r.right,
         width: window.innerWidth, height: window.innerHeight};
+"""
+
+# The sizes that follow the browser's text size: the root font, the
+# terminal's and a tick label's on the screen, and the terminal's rows.
+SIZES = """
+const style = (element) => getComputedStyle(element);
+const tick = document.querySelector('#plot .tick-label').getBoundingClientRect();
+return {root: parseFloat(style(document.documentElement).fontSize),
+        terminal: parseFloat(style(document.querySelector('.xterm-rows')).fontSize),
+        tick: tick.height,
+        rows: window.term.rows};
+"""
+
+# The colours of the plot: its background, a label's, the curve's, and the
+# system's own Canvas and CanvasText for comparison.
+PLOT_COLOURS = """
+const probe = document.createElement('span');
+probe.style.cssText = 'background: Canvas; color: CanvasText; forced-color-adjust: none';
+document.body.append(probe);
+const system = [getComputedStyle(probe).backgroundColor, getComputedStyle(probe).color];
+probe.remove();
+const style = (selector) => getComputedStyle(document.querySelector(selector));
+return {plot: style('#plot svg').backgroundColor, text: style('#plot .tick-label').fill,
+        curve: style('#plot .curve').stroke, canvas: system[0], canvasText: system[1]};
+"""
+
+# Where each part of the page is from the top, and its colours.
+PRINTED_PARTS = """
+const top = (selector) => document.querySelector(selector).getBoundingClientRect().top;
+const style = (selector) => getComputedStyle(document.querySelector(selector));
+return {order: ['#printed-transcript', '#plot', '#read-back', '#status'].map(top),
+        colours: [style('html').backgroundColor, style('body').backgroundColor,
+                  style('#printed-transcript').color, style('#status').color,
+                  style('#plot svg').backgroundColor, style('#plot .tick-label').fill,
+                  style('#plot .curve').stroke]};
 """
 
 FOCUSED = """
@@ -258,12 +302,123 @@ class PageLayout(test_page.PageTest):
         self.assertEqual(printed["buttons"], [])
         self.assertEqual(printed["curve"], "rgb(0, 0, 0)")
 
+    def test_a_larger_default_font_enlarges_the_terminal_and_the_plot(self):
+        self.check_run(SOLVED_CUBIC, first=True, screenshot=False)
+        usual = self.engine.script(SIZES)
+        profile = self.enterContext(tempfile.TemporaryDirectory(prefix="kokbul-chromium-"))
+        chrome = test_page.chromium_options(profile)
+        chrome.add_experimental_option("prefs", {"webkit.webprefs.default_font_size": 24})
+        driver = webdriver.Chrome(
+            service=Service(shutil.which("chromedriver") or "/usr/bin/chromedriver"),
+            options=chrome,
+        )
+        self.addCleanup(driver.quit)
+        driver.set_script_timeout(START_SECONDS)
+        self.engine = test_page.SeleniumEngine(driver, logs_kept=True)
+        self.addCleanup(delattr, self, "engine")
+        self.check_run(SOLVED_CUBIC, first=True, screenshot=False)
+        self.engine.screenshot(os.path.join(test_page.options.artefacts, "chromium-24px.png"))
+        large = self.engine.script(SIZES)
+        self.assertEqual((usual["root"], large["root"]), (16, 24))
+        self.assertEqual((usual["terminal"], large["terminal"]), (15, 23))
+        self.assertAlmostEqual(large["tick"] / usual["tick"], 1.5, delta=0.1)
+        self.assertEqual(large["rows"], usual["rows"])
+        self.assertEqual(self.engine.errors(), [])
+
+    def test_the_plot_follows_the_dark_theme_and_forced_colours_and_axe_finds_nothing(self):
+        cases = {
+            "dark": [{"name": "prefers-color-scheme", "value": "dark"}],
+            "forced colours": [{"name": "forced-colors", "value": "active"}],
+            "forced colours, dark": [
+                {"name": "forced-colors", "value": "active"},
+                {"name": "prefers-color-scheme", "value": "dark"},
+            ],
+        }
+        for name, features in cases.items():
+            with self.subTest(name):
+                self.media(features)
+                self.check_run(SOLVED_CUBIC, first=True, screenshot=False)
+                self.engine.screenshot(
+                    os.path.join(
+                        test_page.options.artefacts, "chromium-%s.png" % name.replace(" ", "-")
+                    )
+                )
+                colours = self.engine.script(PLOT_COLOURS)
+                if name == "dark":
+                    self.assertEqual(colours["plot"], "rgb(18, 18, 18)")
+                    self.assertEqual(colours["text"], "rgb(232, 232, 232)")
+                else:
+                    self.assertEqual(colours["plot"], colours["canvas"])
+                    self.assertEqual(colours["text"], colours["canvasText"])
+                self.assertNotEqual(colours["curve"], colours["plot"])
+                self.assertEqual(self.axe_violations(), [])
+
+    def test_printed_in_every_theme_the_dialogue_then_the_plot_then_the_outcome(self):
+        for scheme in ("light", "dark"):
+            with self.subTest(scheme):
+                self.media([{"name": "prefers-color-scheme", "value": scheme}])
+                self.check_run(SOLVED_CUBIC, first=True, screenshot=False)
+                self.engine.script("window.dispatchEvent(new Event('beforeprint'))")
+                self.media([{"name": "prefers-color-scheme", "value": scheme}], media="print")
+                printed = self.engine.script(PRINTED_PARTS)
+                self.assertEqual(printed["order"], sorted(printed["order"]), printed)
+                white, black = "rgb(255, 255, 255)", "rgb(0, 0, 0)"
+                self.assertEqual(
+                    printed["colours"], [white, white, black, black, white, black, black]
+                )
+                pdf = base64.b64decode(
+                    self.cdp("Page.printToPDF", {"printBackground": True})["data"]
+                )
+                with open(
+                    os.path.join(test_page.options.artefacts, "chromium-printed-%s.pdf" % scheme),
+                    "wb",
+                ) as out:
+                    out.write(pdf)
+
+    def test_every_part_is_marked_with_its_language(self):
+        # "Stop - Program terminated." is the program's own English, on
+        # standard output among the Turkish dialogue.
+        for languages, lang in ((["tr"], "tr"), (["en-GB"], "en")):
+            with self.subTest(languages=languages):
+                script = self.cdp(
+                    "Page.addScriptToEvaluateOnNewDocument",
+                    {
+                        "source": "Object.defineProperty(navigator, 'languages', {get: () => %s});"
+                        % json.dumps(languages)
+                    },
+                )
+                try:
+                    self.open_page()
+                finally:
+                    self.cdp(
+                        "Page.removeScriptToEvaluateOnNewDocument",
+                        {"identifier": script["identifier"]},
+                    )
+                self.engine.type_line("0")
+                wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+                self.engine.script("window.dispatchEvent(new Event('beforeprint'))")
+                marked = self.engine.script(
+                    "const langOf = (e) => e.closest('[lang]')?.lang ?? '';"
+                    "return {page: document.documentElement.lang,"
+                    " log: Array.from(document.querySelectorAll('#spoken-log span.program'),"
+                    "                 (line) => [line.textContent, langOf(line)]),"
+                    " printed: langOf(document.getElementById('printed-transcript'))}"
+                )
+                self.assertEqual(marked["page"], lang)
+                self.assertEqual(
+                    marked["log"][-1], ["Stop - Program terminated.", "en"], marked["log"]
+                )
+                self.assertEqual(
+                    {line_lang for text, line_lang in marked["log"][:-1]}, {"tr"}, marked["log"]
+                )
+                self.assertEqual(marked["printed"], "tr")
+
     def test_tab_goes_round_every_control_and_the_terminal(self):
         self.check_run(SOLVED_CUBIC, first=True, screenshot=False)
         self.assertEqual(self.engine.script(FOCUSED), "new-run")
         # Round from the new-run button: the terminal, the link to the plot,
         # the plot and its sound, then back at the top of the page.
-        order = ["terminal", "to-plot", "svg", "listen", "copy", "download", "new-run"]
+        order = ["terminal", "to-plot", "plot-walk", "listen", "copy", "download", "new-run"]
         for key, expected in ((Keys.TAB, order), (Keys.SHIFT, order[-2::-1] + ["new-run"])):
             with self.subTest(key=key):
                 seen = []

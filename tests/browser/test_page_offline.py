@@ -11,6 +11,12 @@ one and waits: the run goes on to its roots on the old build, whose cache
 stays. "Yeni çalıştırma" after the run loads the page from the new build,
 and only its cache is left.
 
+With the page open alone in its tab, where the browser looks for no new
+build by itself, "Yeni çalıştırma" after a run finds one published meanwhile
+and loads the page from it. A first visit moves each file once: the worker
+takes what the page fetched from the browser's cache, counted at a server of
+the test's own (not in WebKitGTK, whose worker does not share that cache).
+
 Where the worker cannot keep the build (here a file of its list is missing
 on the server, as after a failed upload) the page still runs from the
 network, keeps nothing and logs no error; and so it does, in Chromium,
@@ -21,12 +27,16 @@ Run as test_page.py is run (the same options).
 """
 
 import contextlib
+import functools
+import http.server
+import importlib.util
 import os
 import pathlib
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 import test_page
@@ -35,6 +45,36 @@ from test_page import RUNS, RUN_SECONDS, START_SECONDS, wait_for
 PUBLISH = os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "..", "web", "publish_page.py"
 )
+SERVE_SPEC = importlib.util.spec_from_file_location("serve", test_page.SERVE)
+serve = importlib.util.module_from_spec(SERVE_SPEC)
+SERVE_SPEC.loader.exec_module(serve)
+
+
+@contextlib.contextmanager
+def counted(folder):
+    """The folder served as web/serve.py serves it, in this process, with
+    each request's path and the bytes of the body sent for it kept."""
+    moved = []
+
+    class CountedHandler(serve.PageHandler):
+        def send_head(self):
+            body = super().send_head()
+            moved.append((self.path, os.fstat(body.fileno()).st_size if body else 0))
+            return body
+
+        def log_message(self, *arguments):
+            pass
+
+    handler = functools.partial(CountedHandler, directory=folder)
+    with http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler) as server:
+        thread = threading.Thread(target=server.serve_forever, daemon=True)
+        thread.start()
+        try:
+            yield "http://127.0.0.1:%d/" % server.server_address[1], moved
+        finally:
+            server.shutdown()
+            thread.join(timeout=10)
+
 
 KEPT = """
 const build = document.querySelector('meta[name=kokbul-build]').content;
@@ -138,6 +178,67 @@ class PageOffline(test_page.PageTest):
             )(self.engine.script("return (async () => {%s})()" % BUILDS)),
             START_SECONDS,
         )
+        self.assertEqual(self.engine.errors(), [])
+
+    def test_with_one_tab_open_a_new_build_is_taken_at_a_new_run(self):
+        # The browser looks for a new build by itself only when a page is
+        # opened: here nothing but "Yeni çalıştırma" asks for it.
+        folder = self.enterContext(tempfile.TemporaryDirectory())
+        publish(folder, "/* the build opened in one tab */\n")
+        self.engine.open(self.enterContext(test_page.served(folder)))
+        wait_for("the first prompt", lambda: self.state("kokbulRun.console.reading"), START_SECONDS)
+        first = self.kept_when_active()["build"]
+        publish(folder, "/* the build after the one open */\n")
+        self.engine.type_line("0")
+        wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+        self.engine.click("new-run")
+        wait_for(
+            "the page of the new build",
+            lambda: (lambda k: k["build"] != first and k["names"] == [k["build"]])(
+                self.engine.script("return (async () => {%s})()" % BUILDS)
+            )
+            and self.state("!kokbulRun.ended && kokbulRun.console.reading"),
+            START_SECONDS,
+        )
+        self.assertEqual(self.engine.errors(), [])
+
+    def test_a_first_visit_moves_each_file_once(self):
+        if test_page.options.engine == "webkit":
+            # Measured: WebKitGTK 2.50's service worker does not take what
+            # the page fetched from the browser's cache (57 requests, 412 KB).
+            self.skipTest("WebKitGTK's service worker has no share in the page's cache")
+        with tempfile.TemporaryDirectory() as folder:
+            publish(folder, "/* a build first visited */\n")
+            with counted(folder) as (url, moved):
+                self.engine.open(url)
+                wait_for(
+                    "the first prompt",
+                    lambda: self.state("kokbulRun.console.reading"),
+                    START_SECONDS,
+                )
+                kept = self.kept_when_active()
+                time.sleep(0.5)  # for a request that would come late
+                requests = list(moved)
+        paths = [path for path, _ in requests]
+        kept_paths = ["/" + url_path.split("/", 3)[3] for url_path in kept["kept"]]
+        total = sum(size for _, size in requests)
+        report = "%s: a first visit: %d requests, %d bytes of bodies\n%s\n" % (
+            test_page.options.engine,
+            len(requests),
+            total,
+            "\n".join("%8d %s" % (size, path) for path, size in requests),
+        )
+        with open(
+            os.path.join(
+                test_page.options.artefacts, test_page.options.engine + "-first-visit.txt"
+            ),
+            "w",
+        ) as kept_report:
+            kept_report.write(report)
+        print(report.split("\n")[0])
+        self.assertEqual(sorted(set(paths)), sorted(paths), "asked for twice: %s" % report)
+        # Nothing but the build's files, the worker, and the folder itself.
+        self.assertLessEqual(set(paths), set(kept_paths) | {"/", "/service_worker.js"}, report)
         self.assertEqual(self.engine.errors(), [])
 
     def test_a_build_that_cannot_be_kept_still_runs(self):

@@ -51,10 +51,27 @@ export default {
     listen: 'Listen',
     plotKeys:
       'Left and Right move along the curve, Page Up and Page Down by a tick, ' +
-      'Home and End to the ends; with Ctrl the arrows jump to a root. H or Listen plays the curve as sound, Escape stops it.',
+      'Home and End to the ends; Ctrl with Left or Right jumps to the next root, turning ' +
+      'point or y-intercept. H or Listen plays the curve as sound, Escape stops it; ' +
+      'static sounds where the curve is below the axis.',
+    walkName: 'Point on the curve',
+    listSeparator: ', ',
     point: (x, y) => `x = ${x}, y = ${y}`,
     pointOutside: (x) => `x = ${x}, y beyond the plot`,
-    rootPoint: (x) => `Root: x = ${x}`,
+    pointKinds: (kinds) => {
+      const names = {
+        root: 'root',
+        maximum: 'local maximum',
+        minimum: 'local minimum',
+        yIntercept: 'y-intercept',
+      };
+      const text = kinds.map((kind) => names[kind]).join(' and ');
+      return text.charAt(0).toUpperCase() + text.slice(1);
+    },
+    noMorePoints: (direction) =>
+      direction > 0
+        ? 'No more roots, turning points or intercepts to the right.'
+        : 'No more roots, turning points or intercepts to the left.',
     longLine: (length, beginning) => `A line of ${length} characters, beginning: ${beginning}`,
     linesLeftOut: (count) => `and ${count} more lines, in the terminal`,
     awaited: (read, next) => `${read.join(', ')} read; ${next} next.`,

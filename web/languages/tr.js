@@ -50,10 +50,27 @@ export default {
     listen: 'Dinle',
     plotKeys:
       'Sol ve sağ ok tuşları eğri boyunca ilerler, Page Up ve Page Down birer aralık, ' +
-      'Home ve End uçlara gider; Ctrl ile oklar köke atlar. H ya da Dinle eğriyi sesle çalar, Escape durdurur.',
+      'Home ve End uçlara gider; Ctrl ile sol ve sağ ok bir sonraki köke, dönüm noktasına ' +
+      'ya da y eksenini kestiği noktaya atlar. H ya da Dinle eğriyi sesle çalar, Escape durdurur; ' +
+      'eğrinin eksenin altında kalan yerlerinde bir hışırtı duyulur.',
+    walkName: 'Eğri üzerindeki nokta',
+    listSeparator: '; ',
     point: (x, y) => `x = ${x}; y = ${y}`,
     pointOutside: (x) => `x = ${x}; y çizimin dışında`,
-    rootPoint: (x) => `Kök: x = ${x}`,
+    pointKinds: (kinds) => {
+      const names = {
+        root: 'kök',
+        maximum: 'yerel en büyük',
+        minimum: 'yerel en küçük',
+        yIntercept: 'y eksenini kestiği nokta',
+      };
+      const text = kinds.map((kind) => names[kind]).join(' ve ');
+      return text.charAt(0).toLocaleUpperCase('tr') + text.slice(1);
+    },
+    noMorePoints: (direction) =>
+      direction > 0
+        ? 'Sağda başka kök, dönüm noktası ya da kesim noktası yok.'
+        : 'Solda başka kök, dönüm noktası ya da kesim noktası yok.',
     longLine: (length, beginning) => `${length} karakterlik bir satır, başı: ${beginning}`,
     linesLeftOut: (count) => `ve ${count} satır daha, terminalde`,
     awaited: (read, next) => `${read.join(', ')} okundu; sıradaki ${next}.`,
