@@ -7,10 +7,12 @@ Every file the page loads gets the first digits of its content's SHA-256 in
 its name (page.js -> page.0123456789.js), so that a host may let browsers
 keep it for a year: a new build has new names. index.html, the service
 worker and the licence keep their names, since they are asked for by name.
-index.html is rewritten to the new names: its href and src attributes, an
-import map that sends each module's plain name (which the modules import
-each other by) to its hashed one, and a preload of every module, so that
-the browser asks for them all at once instead of one import after another.
+Folders are kept: the assembled page is laid out as web/ is, so each
+module's imports name their files as they are. index.html is rewritten to
+the new names: its href and src attributes, an import map that sends each
+module's path (which the modules import each other by, relative to their
+own folder) to its hashed one, and a preload of every module, so that the
+browser asks for them all at once instead of one import after another.
 
 The service worker gets the build's name and the list of every file, which
 it keeps together under a cache of that name. Each file but the PNG icons is
