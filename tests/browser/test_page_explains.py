@@ -106,10 +106,10 @@ class PageExplains(test_page.PageTest):
 
     def finish(self):
         """Enter at the closing pause, and the end of the run."""
-        if not self.state("kokbulRun.ended"):
-            self.wait_for_read(self.state("kokbulRun.console.readsShown"), "the pause")
+        if not self.state("page.state.ended"):
+            self.wait_for_read(self.state("page.state.readsShown"), "the pause")
             self.engine.type_line("")
-        wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+        wait_for("the end", lambda: self.state("page.state.ended"), RUN_SECONDS)
 
     def text_of(self, element_id):
         return self.engine.script(
@@ -133,7 +133,7 @@ class PageExplains(test_page.PageTest):
                 self.run_typed(["2", line], first=index == 0)
                 wait_for(
                     "the dialogue",
-                    lambda: self.state("kokbulRun.ended || kokbulRun.console.readsShown >= 3"),
+                    lambda: self.state("page.state.ended || page.state.readsShown >= 3"),
                     RUN_SECONDS,
                 )
                 shown = self.engine.script(
@@ -178,10 +178,10 @@ class PageExplains(test_page.PageTest):
                             "import('./report_explanations.js').then("
                             "  (m) => done(m.REPORT_EXPLANATIONS), (e) => done(String(e)));"
                         )
-                    wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+                    wait_for("the end", lambda: self.state("page.state.ended"), RUN_SECONDS)
                     self.assertIn(
                         ("run-time error %s:" % code).encode(),
-                        bytes(self.state("kokbulRun.console.written")),
+                        bytes(self.state("page.state.written")),
                     )
                     status = self.text_of("status")
                     self.assertEqual(status, " ".join(table[code][language]) + " " + exit_status)
@@ -195,7 +195,7 @@ class PageExplains(test_page.PageTest):
             with self.subTest(languages=languages):
                 self.in_language(languages)
                 self.run_typed(["x"])
-                wait_for("the report", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+                wait_for("the report", lambda: self.state("page.state.ended"), RUN_SECONDS)
                 said = self.engine.script(READ_LOG)
                 # A name of the log would be said before each of its entries.
                 self.assertFalse(
@@ -227,8 +227,8 @@ class PageExplains(test_page.PageTest):
 
     def plot_run(self, lines):
         self.run_typed(lines)
-        wait_for("the plot", lambda: self.state("kokbulRun.plot"), RUN_SECONDS)
-        return self.state("kokbulRun.plot")
+        wait_for("the plot", lambda: self.state("page.state.plot"), RUN_SECONDS)
+        return self.state("page.state.plot")
 
     def accessible_names(self):
         tree = self.cdp("Accessibility.getFullAXTree", {})["nodes"]
@@ -465,7 +465,7 @@ class PageExplains(test_page.PageTest):
         self.assertGreater(ys[0] - ys[-1], 200)
         # A run without a plot: H and the plot's keys find nothing to act on.
         self.run_typed(["x"])
-        wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+        wait_for("the end", lambda: self.state("page.state.ended"), RUN_SECONDS)
         self.assertTrue(self.engine.script("return document.getElementById('plot').hidden"))
         self.engine.driver.find_element(By.ID, "new-run").send_keys("h")
         self.assertEqual(self.engine.errors(), [])

@@ -116,14 +116,14 @@ class PageOffline(test_page.PageTest):
         )
         self.assertTrue(waiting)
         self.engine.type_line("1 -3 2")
-        wait_for("the roots", lambda: self.state("kokbulRun.plot"), RUN_SECONDS)
-        self.assertEqual(self.state("kokbulRun.plot.rootTexts"), ["2.000000", "1.000000"])
+        wait_for("the roots", lambda: self.state("page.state.plot"), RUN_SECONDS)
+        self.assertEqual(self.state("page.state.plot.rootTexts"), ["2.000000", "1.000000"])
         kept = self.kept()
         self.assertEqual(kept["build"], first)
         self.assertEqual(len([name for name in kept["names"] if name.startswith("kokbul-")]), 2)
 
         self.engine.type_line("")
-        wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+        wait_for("the end", lambda: self.state("page.state.ended"), RUN_SECONDS)
         self.engine.click("new-run")
         # The new build drops the old one's cache once it is in charge, which
         # may be a moment after the page has loaded from it.
@@ -132,7 +132,7 @@ class PageOffline(test_page.PageTest):
             lambda: (
                 lambda k: (
                     k["build"] != first
-                    and self.state("kokbulRun.console.reading")
+                    and self.state("page.state.reading")
                     and k["names"] == [k["build"]]
                 )
             )(self.engine.script("return (async () => {%s})()" % BUILDS)),
@@ -146,9 +146,7 @@ class PageOffline(test_page.PageTest):
             os.remove(os.path.join(folder, "xterm", "LICENSE"))
             url = self.enterContext(test_page.served(folder))
             self.engine.open(url)
-            wait_for(
-                "the first prompt", lambda: self.state("kokbulRun.console.reading"), START_SECONDS
-            )
+            wait_for("the first prompt", lambda: self.state("page.state.reading"), START_SECONDS)
             wait_for(
                 "the failed install",
                 lambda: self.engine.script(
@@ -160,8 +158,8 @@ class PageOffline(test_page.PageTest):
             for keys in ("2", "1 -3 2"):
                 self.engine.type_line(keys)
                 time.sleep(0.1)
-            wait_for("the roots", lambda: self.state("kokbulRun.plot"), RUN_SECONDS)
-            self.assertEqual(self.state("kokbulRun.plot.rootTexts"), ["2.000000", "1.000000"])
+            wait_for("the roots", lambda: self.state("page.state.plot"), RUN_SECONDS)
+            self.assertEqual(self.state("page.state.plot.rootTexts"), ["2.000000", "1.000000"])
             self.assertEqual(self.kept()["kept"], [])
             # What the browser itself says of the failed request is not the page's.
             self.assertEqual(
@@ -195,11 +193,11 @@ class PageOffline(test_page.PageTest):
                             for number, keys in enumerate(("2", "1 -3 2", ""), start=1):
                                 self.wait_for_read(number, name)
                                 self.engine.type_line(keys)
-                            wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+                            wait_for("the end", lambda: self.state("page.state.ended"), RUN_SECONDS)
                             self.engine.click("new-run")
                             wait_for(
                                 "the new run",
-                                lambda: self.state("!kokbulRun.ended && kokbulRun.console.reading"),
+                                lambda: self.state("!page.state.ended && page.state.reading"),
                                 RUN_SECONDS,
                             )
                     self.assertEqual(self.engine.errors(), [])
@@ -222,7 +220,7 @@ class PageOffline(test_page.PageTest):
         for url in served + [self.url + "index.html"]:
             self.assertIn(url, kept["kept"])
         self.engine.type_line("0")
-        wait_for("the end", lambda: self.state("kokbulRun.ended"), START_SECONDS)
+        wait_for("the end", lambda: self.state("page.state.ended"), START_SECONDS)
         self.assertEqual(self.engine.errors(), [])
 
         self.server.close()
