@@ -886,6 +886,41 @@ class PageInChromium(PageTest):
         self.assertEqual(screen["cursorRow"][screen["cursorX"] - 2], "e")
         self.assertEqual(self.state("page.state.typed.length"), 2)
 
+    def test_the_page_puts_only_its_read_only_hook_on_window(self):
+        # Against a page of the same origin with no script of the page's
+        # (its licence file), which has what the browser and its driver put
+        # on every window.
+        names = "return Object.getOwnPropertyNames(window)"
+        # ChromeDriver's own name comes with its first script.
+        self.engine.open(self.url + "xterm/LICENSE")
+        self.engine.script(names)
+        blank = set(self.engine.script(names))
+        self.open_page()
+        self.assertEqual(
+            [name for name in self.engine.script(names) if name not in blank], ["kokbulPage"]
+        )
+        found = self.engine.script(
+            """
+            'use strict';
+            const page = window.kokbulPage;
+            const hook = Object.getOwnPropertyDescriptor(window, 'kokbulPage');
+            const refused = (change) => {
+              try { change(); } catch (error) { return error instanceof TypeError; }
+              return false;
+            };
+            return {frozen: Object.isFrozen(page) && Object.isFrozen(page.state),
+                    replaceable: hook.writable || hook.configurable,
+                    refused: [refused(() => { page.state.ended = true; }),
+                              refused(() => { page.transcript = ''; })],
+                    ended: page.state.ended,
+                    copies: page.state.written !== page.state.written};"""
+        )
+        self.assertTrue(found["frozen"])
+        self.assertFalse(found["replaceable"])
+        self.assertEqual(found["refused"], [True, True])
+        self.assertFalse(found["ended"])
+        self.assertTrue(found["copies"])
+
     def test_the_page_speaks_the_browsers_language(self):
         cases = [
             (["tr-TR", "en"], "tr", "Yeni çalıştırma", "Çıkış durumu 0"),
@@ -909,7 +944,7 @@ class PageInChromium(PageTest):
                         "return {lang: document.documentElement.lang, title: document.title,"
                         " h1: document.querySelector('h1').textContent,"
                         " intro: document.getElementById('intro').textContent,"
-                        " button: document.getElementById('new-run').textContent,"
+                        " button: document.getElementById('new-run').textContent.trim(),"
                         " status: document.getElementById('status').textContent,"
                         " focused: document.activeElement.id,"
                         " icon: document.querySelector('link[rel=icon]').href}"
