@@ -8,7 +8,8 @@ its name (page.js -> page.0123456789.js), so that a host may let browsers
 keep it for a year: a new build has new names. index.html, the service
 worker and the licence keep their names, since they are asked for by name.
 Folders are kept: the assembled page is laid out as web/ is, so each
-module's imports name their files as they are. index.html is rewritten to
+module's imports name their files as they are; a name in index.html or in a
+module's imports that is no file of the page stops the build. index.html is rewritten to
 the new names: its href and src attributes, an import map that sends each
 module's path (which the modules import each other by, relative to their
 own folder) to its hashed one, and a preload of every module, so that the
@@ -27,6 +28,7 @@ import gzip
 import hashlib
 import json
 import pathlib
+import posixpath
 import re
 import shutil
 import subprocess
@@ -39,6 +41,8 @@ ALREADY_COMPRESSED = (".png",)
 # failed request to whoever follows it.
 SOURCE_MAP_LINE = re.compile(rb"\n//# sourceMappingURL=\S+\s*$")
 REFERENCE = re.compile(r'\b(href|src)="([^"#?]+)"')
+# A module's imports of the page's own files: static, bare, or dynamic.
+RELATIVE_IMPORT = re.compile(r"""\b(?:from|import)\s*\(?\s*['"](\.\.?/[^'"]+)['"]""")
 IMPORT_MAP = '<script type="importmap"></script>'
 
 
@@ -85,11 +89,32 @@ def page_with(html, renamed):
     return REFERENCE.sub(rename, html).replace(IMPORT_MAP, filled)
 
 
+def unresolved(names, contents):
+    """Each name in index.html's href and src attributes, and in the
+    modules' imports (from the module's own folder, as a browser resolves
+    them), that is no file of the page."""
+    missing = [
+        "index.html: " + match.group(2)
+        for match in REFERENCE.finditer(contents["index.html"].decode())
+        if match.group(2) not in names
+    ]
+    for name in names:
+        if name.endswith(MODULE_SUFFIXES):
+            folder = posixpath.dirname(name)
+            for target in RELATIVE_IMPORT.findall(contents[name].decode()):
+                if posixpath.normpath(posixpath.join(folder, target)) not in names:
+                    missing.append("%s: %s" % (name, target))
+    return missing
+
+
 def publish(assembled, published):
     names = sorted(
         path.relative_to(assembled).as_posix() for path in assembled.rglob("*") if path.is_file()
     )
     contents = {name: (assembled / name).read_bytes() for name in names}
+    missing = unresolved(set(names), contents)
+    if missing:
+        raise SystemExit("Names of no file of the page:\n  " + "\n  ".join(missing))
     renamed = {}
     # The manifest names the icons, so they are named first.
     for name in sorted(names, key=lambda name: name.endswith(".webmanifest")):
