@@ -887,18 +887,25 @@ class PageInChromium(PageTest):
         self.assertEqual(self.state("page.state.typed.length"), 2)
 
     def test_the_page_puts_only_its_read_only_hook_on_window(self):
-        # Against a page of the same origin with no script of the page's
-        # (its licence file), which has what the browser and its driver put
-        # on every window.
-        names = "return Object.getOwnPropertyNames(window)"
-        # ChromeDriver's own name comes with its first script.
-        self.engine.open(self.url + "xterm/LICENSE")
-        self.engine.script(names)
-        blank = set(self.engine.script(names))
-        self.open_page()
-        self.assertEqual(
-            [name for name in self.engine.script(names) if name not in blank], ["kokbulPage"]
+        # What the page's own scripts added to its window by the end of its
+        # load, before any script of the driver's, kept in the document.
+        watch = self.cdp(
+            "Page.addScriptToEvaluateOnNewDocument",
+            {
+                "source": "const before = new Set(Object.getOwnPropertyNames(window));"
+                "addEventListener('load', () => { document.documentElement.dataset.added ="
+                "  JSON.stringify(Object.getOwnPropertyNames(window)"
+                "    .filter((name) => !before.has(name))); });"
+            },
         )
+        try:
+            self.open_page()
+        finally:
+            self.cdp(
+                "Page.removeScriptToEvaluateOnNewDocument", {"identifier": watch["identifier"]}
+            )
+        added = self.engine.script("return document.documentElement.dataset.added")
+        self.assertEqual(json.loads(added), ["kokbulPage"])
         found = self.engine.script(
             """
             'use strict';
