@@ -3,11 +3,12 @@
 
     /usr/bin/python3 bench/page_echo.py build-browser/page [--keys 60] [--pastes 10]
 
-- paste: 10,000 characters and an Enter pasted at the degree prompt. Timed
-  in the page from the paste to the line reaching the program (the read
-  returns it), to the program's answer, and to everything on the screen.
+- paste: 10,000 characters and an Enter pasted at the degree prompt (the
+  clipboard, then Ctrl+Shift+V). Timed in the page from the paste event to
+  the line reaching the program (the read returns it), to the program's
+  answer, and to everything on the screen.
 - paced keys: one key every 50 ms, sent as key events. Timed in the page
-  from the keydown to the first frame the terminal draws with the echo,
+  from the keydown to the first change to the terminal's rows that shows the echo,
   on the page and on a bare terminal that echoes each key as it comes (the
   same xterm.js, `term.onData(d => term.write(d))`).
 
@@ -27,6 +28,9 @@ sys.path.insert(
     0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "browser")
 )
 import test_page  # noqa: E402  (the tests' server and browser)
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 PASTED = "1" * 10000
 
@@ -40,46 +44,70 @@ import { MOST_COLUMNS, ROWS } from './%(size)s';
 const term = new Terminal({ cols: MOST_COLUMNS, rows: ROWS, fontSize: 15 });
 term.open(document.getElementById('terminal'));
 term.onData((data) => term.write(data));
-window.term = term;
 term.focus();
 </script></body></html>
 """
 
-# Each keydown's time, and the time of the first frame drawn after it whose
-# cursor row holds as many characters as keys were pressed.
+# Each keydown's time, and the time of the first change the terminal makes
+# to its rows on the screen after it that shows as many echoes as keys were
+# pressed (the rows are the terminal's DOM, drawn once a frame).
 WATCH_ECHO = """
 window.echoTimes = [];
-window.pressed = 0;
-const start = window.term.buffer.active.cursorX;
+const rows = document.querySelector('.xterm-rows');
+const echoes = () => (rows.textContent.match(/7/g) || []).length;
+const start = echoes();
+let pressed = 0;
 let down = null;
-document.addEventListener('keydown', () => { down = performance.now(); window.pressed += 1; },
-                          true);
-window.term.onRender(() => {
-  const buffer = window.term.buffer.active;
-  if (down !== null && buffer.cursorX - start >= window.pressed) {
+document.addEventListener('keydown', () => { down = performance.now(); pressed += 1; }, true);
+new MutationObserver(() => {
+  if (down !== null && echoes() - start >= pressed) {
     window.echoTimes.push(performance.now() - down);
     down = null;
   }
-});
+}).observe(rows, {childList: true, subtree: true, characterData: true});
 """
 
-TIME_PASTE = """
-const done = arguments[arguments.length - 1];
-const run = window.kokbulRun;
+# From the paste event to the read that hands the line to the program (the
+# program no longer waits), to its answer (it has written more) and to the
+# end of the run (everything on the screen), as the page's hook tells; looked
+# at whenever the page is free, so each time is at most a few ms late.
+WATCH_PASTE = """
+window.pasteTimes = null;
+const state = window.kokbulPage.state;
+const written = state.written.length;
 const times = {};
-const started = performance.now();
-const take = run.console.take.bind(run.console);
-run.console.take = (capacity) => { times.delivered ??= performance.now() - started;
-                                   return take(capacity); };
-const show = run.console.show.bind(run.console);
-run.console.show = (bytes) => { times.answered ??= performance.now() - started; show(bytes); };
-window.term.paste(arguments[0] + '\\r');
-const wait = () => {
-  if (!run.ended) { setTimeout(wait, 1); return; }
-  run.console.shown().then(() => { times.shown = performance.now() - started; done(times); });
+let started = null;
+document.addEventListener('paste', () => { started = performance.now(); },
+                          {capture: true, once: true});
+const watch = () => {
+  if (started !== null) {
+    const since = performance.now() - started;
+    if (!state.reading) times.delivered ??= since;
+    if (state.written.length > written) times.answered ??= since;
+    if (state.ended) {
+      times.shown = since;
+      window.pasteTimes = times;
+      return;
+    }
+  }
+  setTimeout(watch, 0);
 };
-wait();
+watch();
 """
+
+
+def paste(driver, text):
+    """TEXT put on the clipboard and pasted into the terminal with Ctrl+Shift+V."""
+    driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        "navigator.clipboard.writeText(arguments[0]).then(done, done);",
+        text,
+    )
+    terminal = driver.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea")
+    driver.execute_script("arguments[0].focus()", terminal)
+    ActionChains(driver).key_down(Keys.CONTROL).key_down(Keys.SHIFT).send_keys("v").key_up(
+        Keys.SHIFT
+    ).key_up(Keys.CONTROL).perform()
 
 
 def spread(values):
@@ -150,21 +178,35 @@ def main():
                 test_page.wait_for(
                     "the prompt",
                     lambda: driver.execute_script(
-                        "return window.kokbulRun && kokbulRun.console.reading"
+                        "return window.kokbulPage && kokbulPage.state.reading"
                     ),
                     20,
                 )
 
             def bare_ready():
                 test_page.wait_for(
-                    "the bare terminal", lambda: driver.execute_script("return !!window.term"), 20
+                    "the bare terminal",
+                    lambda: driver.execute_script("return !!document.querySelector('.xterm-rows')"),
+                    20,
                 )
 
+            driver.execute_cdp_cmd(
+                "Browser.grantPermissions",
+                {"origin": url.rstrip("/"), "permissions": ["clipboardReadWrite"]},
+            )
             pastes = []
             for _ in range(arguments.pastes):
                 driver.get(url)
                 page_ready()
-                pastes.append(driver.execute_async_script(TIME_PASTE, PASTED))
+                driver.execute_script(WATCH_PASTE)
+                paste(driver, PASTED + "\r")
+                pastes.append(
+                    test_page.wait_for(
+                        "the pasted run's end",
+                        lambda: driver.execute_script("return window.pasteTimes"),
+                        20,
+                    )
+                )
             page_echo = paced_echo(driver, url, arguments.keys, page_ready)
             bare_echo = paced_echo(driver, url + "bare.html", arguments.keys, bare_ready)
     finally:

@@ -26,7 +26,7 @@ MEASURED = """
 const paint = performance.getEntriesByName('first-contentful-paint')[0];
 const bytes = performance.getEntriesByType('resource').concat(
   performance.getEntriesByType('navigation')).reduce((sum, entry) => sum + entry.transferSize, 0);
-return {paint: paint.startTime, prompt: kokbulRun.firstPromptMs, bytes};
+return {paint: paint.startTime, prompt: kokbulPage.state.firstPromptMs, bytes};
 """
 
 
@@ -51,7 +51,9 @@ def first_visit(url):
         driver.get(url)
         test_page.wait_for(
             "the first prompt",
-            lambda: driver.execute_script("return window.kokbulRun && kokbulRun.firstPromptMs"),
+            lambda: driver.execute_script(
+                "return window.kokbulPage && kokbulPage.state.firstPromptMs"
+            ),
             120,
         )
         return driver.execute_script(MEASURED)

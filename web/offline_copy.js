@@ -18,7 +18,7 @@ function serviceWorkers() {
 export class OfflineCopy {
   constructor() {
     this.registration = null;
-    this.build = document.querySelector('meta[name=kokbul-build]')?.content;
+    this.build = document.querySelector('meta[name=kokbul-build]')?.getAttribute('content');
     this.workers = serviceWorkers();
     this.workers?.register('service_worker.js', { scope: './' }).then(
       (registration) => {

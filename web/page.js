@@ -6,20 +6,21 @@
 import { Terminal } from './xterm/xterm.mjs';
 import { FitAddon } from './xterm/addon-fit.mjs';
 import createKokbul from './kokbul_page.js';
-import { TerminalConsole } from './terminal_console.js';
+import { TerminalConsole } from './host/terminal_console.js';
 import { languageOf } from './languages/index.js';
 import { SpokenLog } from './spoken_log.js';
 import { PlotView } from './plot_view.js';
 import { RunNotes } from './run_notes.js';
 import { OfflineCopy } from './offline_copy.js';
 import { MOST_COLUMNS, ROWS } from './terminal_size.js';
+import { exposePageHook } from './page_hook.js';
 
 // index.html chose the language before its first paint; the other
 // language's words go.
 const language = languageOf(document.documentElement.lang);
 const texts = language.texts;
 for (const words of document.querySelectorAll('[data-language]')) {
-  if (words.dataset.language !== language.code) words.remove();
+  if (words.getAttribute('data-language') !== language.code) words.remove();
 }
 const byId = (id) => document.getElementById(id);
 const status = byId('status');
@@ -66,7 +67,6 @@ lightScheme.addEventListener('change', () => {
 const fit = new FitAddon();
 term.loadAddon(fit);
 term.open(byId('terminal'));
-window.term = term; // for tests, which read term.buffer.active
 
 function fittingColumns() {
   const proposed = fit.proposeDimensions();
@@ -221,9 +221,10 @@ function start() {
   notes.clear();
   document.body.classList.remove('plot-drawn');
   const terminalConsole = new TerminalConsole(term);
-  // What tests watch: the console, the exit status once the run has ended
-  // and its last bytes are on the screen, the time from opening the page to
-  // the first prompt on the screen, and what the plot shows.
+  // What the page's hook reads (page_hook.js): the console, the exit
+  // status once the run has ended and its last bytes are on the screen, the
+  // time from opening the page to the first prompt on the screen, and what
+  // the plot shows.
   run = {
     console: terminalConsole,
     ended: false,
@@ -233,7 +234,6 @@ function start() {
     statusText: '',
     linesEntered: 0,
   };
-  window.kokbulRun = run;
   const thisRun = run;
   let equation = null;
   terminalConsole.onReading = () => {
@@ -291,7 +291,8 @@ function start() {
     kokbulHost: terminalConsole,
     onAbort: (reason) => end(texts.stopped(reason), null),
     // The program's code under the name index.html preloads it by.
-    locateFile: (name) => (name.endsWith('.wasm') ? byId('program-code').href : name),
+    locateFile: (name) =>
+      name.endsWith('.wasm') ? /** @type {HTMLLinkElement} */ (byId('program-code')).href : name,
   });
   term.focus();
 }
@@ -309,3 +310,4 @@ window.addEventListener('beforeunload', (event) => {
   event.returnValue = '';
 });
 start();
+exposePageHook(() => run, term);

@@ -7,12 +7,15 @@ Every file the page loads gets the first digits of its content's SHA-256 in
 its name (page.js -> page.0123456789.js), so that a host may let browsers
 keep it for a year: a new build has new names. index.html, the service
 worker and the licence keep their names, since they are asked for by name.
-index.html is rewritten to the new names (its href and src attributes), and
-so is every module's import of another: a module is named after the
-modules it imports, which are therefore named first. index.html also gets a
-preload of every module, so that the browser asks for them all at once
-instead of one import after another. The page has no inline script, so
-that its content security policy can forbid them.
+Folders are kept: the assembled page is laid out as web/ is, so each
+module's imports name their files as they are, relative to its own folder;
+a name in index.html or in a module's imports that is no file of the page
+stops the build. index.html is rewritten to the new names (its href and src
+attributes), and so is every module's import of another: a module is named
+after the modules it imports, which are therefore named first. index.html
+also gets a preload of every module, so that the browser asks for them all
+at once instead of one import after another. The page has no inline script,
+so that its content security policy can forbid them.
 
 The service worker gets the build's name and the list of every file, which
 it keeps together under a cache of that name. Each file but the PNG icons is
@@ -132,6 +135,9 @@ def publish(assembled, published):
     )
     contents = {name: (assembled / name).read_bytes() for name in names}
     html = contents["index.html"].decode()
+    missing = [name for _, name in REFERENCE.findall(html) if name not in contents]
+    if missing:
+        raise SystemExit("index.html names no file of the page: " + ", ".join(missing))
     modules = modules_in_import_order(html, contents)
     renamed = {}
     # The manifest names the icons, and a module the modules it imports, so

@@ -8,6 +8,8 @@
 // then loads itself again from the new build. The old cache goes once the
 // new build is in charge.
 
+// This worker's global scope, which the type check knows only as a worker's.
+const worker = /** @type {ServiceWorkerGlobalScope} */ (/** @type {unknown} */ (self));
 const CACHE_NAME = '__CACHE_NAME__';
 const PAGE_FILES = __PAGE_FILES__;
 const TAKE_OVER = 'take-over';
@@ -44,12 +46,12 @@ async function takeCharge() {
   const names = await caches.keys();
   const others = names.filter((name) => name.startsWith('kokbul-') && name !== CACHE_NAME);
   await Promise.all(others.map((name) => caches.delete(name)));
-  if (others.length === 0) await self.clients.claim();
+  if (others.length === 0) await worker.clients.claim();
 }
 
 // The name of a request's file inside the page's folder, '' for the folder.
 function fileNamed(url) {
-  const scope = new URL(self.registration.scope);
+  const scope = new URL(worker.registration.scope);
   if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return null;
   return decodeURIComponent(url.pathname.slice(scope.pathname.length));
 }
@@ -59,12 +61,12 @@ async function answer(request, name) {
   return (await cache.match(name)) ?? fetch(request);
 }
 
-self.addEventListener('install', (event) => event.waitUntil(keepBuild()));
-self.addEventListener('activate', (event) => event.waitUntil(takeCharge()));
-self.addEventListener('message', (event) => {
-  if (event.data === TAKE_OVER) self.skipWaiting();
+worker.addEventListener('install', (event) => event.waitUntil(keepBuild()));
+worker.addEventListener('activate', (event) => event.waitUntil(takeCharge()));
+worker.addEventListener('message', (event) => {
+  if (event.data === TAKE_OVER) worker.skipWaiting();
 });
-self.addEventListener('fetch', (event) => {
+worker.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET') return;
   let name = fileNamed(new URL(request.url));

@@ -11,6 +11,7 @@ import { createRequire } from 'node:module';
 import readline from 'node:readline';
 
 const require = createRequire(process.argv[2] + '/');
+// @ts-expect-error: found at run time in NPM_FOLDER, which the type check has not
 const puppeteer = require('puppeteer-core');
 
 const browser = await puppeteer.launch({

@@ -46,6 +46,7 @@ import urllib.request
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -196,19 +197,9 @@ def served(folder):
 
 
 # The terminal's lines from the top to the cursor's, rows the terminal
-# wrapped joined again, each without the blanks a row is padded with.
-READ_SCREEN = """
-const buffer = window.term.buffer.active;
-const cursorRow = buffer.baseY + buffer.cursorY;
-const lines = [];
-for (let row = 0; row <= cursorRow; ++row) {
-  const line = buffer.getLine(row);
-  const text = line.translateToString(true);
-  if (line.isWrapped) lines[lines.length - 1] += text;
-  else lines.push(text);
-}
-return {lines, cursorX: buffer.cursorX, cols: window.term.cols};
-"""
+# wrapped joined again, each without the blanks a row is padded with (the
+# page's hook, web/page_hook.js, reads them).
+READ_SCREEN = "return window.kokbulPage.screen"
 
 
 # WebKitWebDriver hands out no browser log: the page's errors and console
@@ -466,35 +457,39 @@ class PageTest(unittest.TestCase):
         cls.stack.close()
 
     def state(self, expression):
-        return self.engine.script("return window.kokbulRun && " + expression)
+        """The value of a JavaScript expression of `page`, the page's hook
+        (web/page_hook.js); None before the page has set it."""
+        return self.engine.script(
+            "const page = window.kokbulPage; return page && (%s)" % expression
+        )
 
     def open_page(self):
         self.engine.open(self.url)
-        wait_for("the first prompt", lambda: self.state("kokbulRun.console.reading"), START_SECONDS)
+        wait_for("the first prompt", lambda: self.state("page.state.reading"), START_SECONDS)
 
     def start_run(self, first):
         """A fresh run: the page opened anew for the first, the button after."""
-        if first or not self.state("kokbulRun.ended"):
+        if first or not self.state("page.state.ended"):
             opened = time.monotonic()
             self.open_page()
             if first:
                 self.__class__.first_prompt_seconds = time.monotonic() - opened
-                self.__class__.first_prompt_in_page_ms = self.state("kokbulRun.firstPromptMs")
+                self.__class__.first_prompt_in_page_ms = self.state("page.state.firstPromptMs")
         else:
             self.engine.click("new-run")
             wait_for(
                 "the new run's prompt",
-                lambda: self.state("!kokbulRun.ended && kokbulRun.console.reading"),
+                lambda: self.state("!page.state.ended && page.state.reading"),
                 START_SECONDS,
             )
 
     def wait_for_read(self, number, name):
         wait_for(
             "read %d of %s" % (number, name),
-            lambda: self.state("kokbulRun.ended || kokbulRun.console.readsShown >= %d" % number),
+            lambda: self.state("page.state.ended || page.state.readsShown >= %d" % number),
             RUN_SECONDS,
         )
-        return not self.state("kokbulRun.ended")
+        return not self.state("page.state.ended")
 
     def run_in_page(self, run, first):
         self.start_run(first)
@@ -502,10 +497,10 @@ class PageTest(unittest.TestCase):
             if not self.wait_for_read(number, run.name):
                 break
             self.engine.type_line(keys)
-        wait_for("the end of " + run.name, lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+        wait_for("the end of " + run.name, lambda: self.state("page.state.ended"), RUN_SECONDS)
         return (
-            bytes(self.state("kokbulRun.console.written")),
-            self.state("kokbulRun.status"),
+            bytes(self.state("page.state.written")),
+            self.state("page.state.status"),
             self.engine.script(READ_SCREEN),
         )
 
@@ -530,7 +525,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(screen["lines"], expected)
         self.assertEqual(screen["cursorX"], len(expected[-1]) % screen["cols"])
 
-        plot = self.state("kokbulRun.plot")
+        plot = self.state("page.state.plot")
         if run.plot is None:
             self.assertIsNone(plot)
             self.assertTrue(self.engine.script("return document.getElementById('plot').hidden"))
@@ -598,7 +593,7 @@ class PageRuns(PageTest):
         for number, keys in enumerate(["3", "1 0 -3 0"], start=1):
             self.wait_for_read(number, "the cubic")
             self.engine.type_line(keys)
-        wait_for("the plot", lambda: self.state("kokbulRun.plot"), RUN_SECONDS)
+        wait_for("the plot", lambda: self.state("page.state.plot"), RUN_SECONDS)
         shown = self.engine.script(
             """
             const svg = document.querySelector('#plot svg');
@@ -611,7 +606,7 @@ class PageRuns(PageTest):
                     axisLabels: Array.from(svg.querySelectorAll('.axis-label'),
                                            (t) => t.textContent)};"""
         )
-        plot = self.state("kokbulRun.plot")
+        plot = self.state("page.state.plot")
         self.assertRegex(shown["name"], r"^y = 1·x³ (minus|eksi) 3·x\. ")
         self.assertEqual(len(shown["marks"]), 3)
         self.assertEqual(sorted(shown["labels"]), sorted(map(self.page_number, plot["rootTexts"])))
@@ -639,10 +634,7 @@ class PageInChromium(PageTest):
     def cdp(self, command, arguments):
         return self.engine.driver.execute_cdp_cmd(command, arguments)
 
-    def paste(self, text):
-        """Text pasted as a user pastes it: on the clipboard, then the
-        browser's paste command at the terminal's keyboard, Ctrl+Shift+V
-        (Ctrl+V alone is a control character to a terminal)."""
+    def allow_the_clipboard(self):
         self.cdp(
             "Browser.grantPermissions",
             {
@@ -650,30 +642,51 @@ class PageInChromium(PageTest):
                 "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"],
             },
         )
-        written = self.engine.driver.execute_async_script(
+
+    def paste(self, text):
+        """TEXT pasted into the terminal as a person pastes it there: put on
+        the clipboard, then Ctrl+Shift+V (Ctrl+V alone types ^V). The text
+        goes in the script as a literal, since WebDriver's JSON refuses a
+        lone surrogate."""
+        driver = self.engine.driver
+        written = driver.execute_async_script(
             "const done = arguments[arguments.length - 1];"
-            "navigator.clipboard.writeText(arguments[0]).then(() => done(true), String);",
-            text,
+            "navigator.clipboard.writeText(%s).then(() => done(true), (e) => done(String(e)));"
+            % json.dumps(text)
         )
         self.assertIs(written, True)
-        self.engine.script("document.querySelector('.xterm-helper-textarea').focus()")
-        for kind in ("keyDown", "keyUp"):
-            self.cdp(
-                "Input.dispatchKeyEvent",
-                {
-                    "type": kind,
-                    "modifiers": 2 | 8,
-                    "key": "v",
-                    "code": "KeyV",
-                    "windowsVirtualKeyCode": 86,
-                    "commands": ["paste"] if kind == "keyDown" else [],
-                },
-            )
+        terminal = driver.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea")
+        driver.execute_script("arguments[0].focus()", terminal)
+        ActionChains(driver).key_down(Keys.CONTROL).key_down(Keys.SHIFT).send_keys("v").key_up(
+            Keys.SHIFT
+        ).key_up(Keys.CONTROL).perform()
+
+    def select(self, row, column, count):
+        """COUNT cells of the terminal's ROW from COLUMN on, selected as a
+        person does, with the mouse: pressed just inside the first cell,
+        released just inside the cell after the last."""
+        box = self.engine.script(
+            "const screen = document.querySelector('.xterm-screen').getBoundingClientRect();"
+            "const row = document.querySelector('.xterm-rows').children[%d]"
+            "  .getBoundingClientRect();"
+            "return {left: screen.left, width: screen.width / window.kokbulPage.state.cols,"
+            "        middle: row.top + row.height / 2};" % row
+        )
+
+        def inside(cell):
+            return round(box["left"] + (cell + 0.25) * box["width"])
+
+        y = round(box["middle"])
+        actions = ActionBuilder(self.engine.driver)
+        actions.pointer_action.move_to_location(inside(column), y).pointer_down()
+        actions.pointer_action.move_to_location(inside(column + count), y).pointer_up()
+        actions.perform()
 
     def wait_for_dom(self, what, expression):
         return wait_for(what, lambda: self.engine.script("return " + expression), RUN_SECONDS)
 
     def test_a_paste_never_holds_the_page(self):
+        self.allow_the_clipboard()
         self.engine.open(self.url)
         self.wait_for_dom(
             "the first prompt",
@@ -733,7 +746,7 @@ class PageInChromium(PageTest):
                 const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
                 return {scrollWidth: document.documentElement.scrollWidth,
                         innerWidth: window.innerWidth, right: screen.right,
-                        cols: window.term.cols,
+                        cols: window.kokbulPage.state.cols,
                         font: parseFloat(getComputedStyle(
                             document.querySelector('.xterm-rows')).fontSize)};"""
             )
@@ -793,7 +806,7 @@ class PageInChromium(PageTest):
         ActionChains(self.engine.driver).send_keys(Keys.ENTER).perform()
         wait_for(
             "the new run",
-            lambda: self.state("!kokbulRun.ended && kokbulRun.console.reading"),
+            lambda: self.state("!page.state.ended && page.state.reading"),
             RUN_SECONDS,
         )
         self.assertTrue(
@@ -805,12 +818,12 @@ class PageInChromium(PageTest):
             Keys.SHIFT
         ).perform()
         self.assertEqual(self.engine.script("return document.activeElement.tagName"), "BUTTON")
-        self.assertEqual(self.state("kokbulRun.console.typed.length"), 0)
+        self.assertEqual(self.state("page.state.typed.length"), 0)
 
     def test_a_narrower_window_waits_for_the_half_typed_line(self):
         self.start_run(True)
         terminal = self.engine.driver.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea")
-        wide = self.engine.script("return window.term.cols")
+        wide = self.state("page.state.cols")
         terminal.send_keys("12")
         try:
             self.cdp(
@@ -818,30 +831,26 @@ class PageInChromium(PageTest):
                 {"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": False},
             )
             time.sleep(0.3)
-            self.assertEqual(self.engine.script("return window.term.cols"), wide)
+            self.assertEqual(self.state("page.state.cols"), wide)
             terminal.send_keys(Keys.BACKSPACE)
             time.sleep(0.1)
-            self.assertEqual(self.engine.script("return window.term.cols"), wide)
+            self.assertEqual(self.state("page.state.cols"), wide)
             terminal.send_keys(Keys.BACKSPACE)  # the line is empty: the width follows
             wait_for(
                 "the narrower terminal",
-                lambda: self.engine.script("return window.term.cols") < wide,
+                lambda: self.state("page.state.cols") < wide,
                 RUN_SECONDS,
             )
             self.engine.type_line("2")
             self.wait_for_read(2, "the narrow run")
             self.engine.type_line("1 -3 2")
             self.wait_for_read(3, "the narrow run")
-            self.assertEqual(self.state("kokbulRun.plot.rootTexts"), ["2.000000", "1.000000"])
+            self.assertEqual(self.state("page.state.plot.rootTexts"), ["2.000000", "1.000000"])
         finally:
             self.cdp("Emulation.clearDeviceMetricsOverride", {})
 
     def test_copy_and_download_keep_the_transcript(self):
-        origin = self.url.rstrip("/")
-        self.cdp(
-            "Browser.grantPermissions",
-            {"origin": origin, "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]},
-        )
+        self.allow_the_clipboard()
         downloads = tempfile.mkdtemp(prefix="kokbul-downloads-")
         self.addCleanup(shutil.rmtree, downloads, True)
         self.cdp("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": downloads})
@@ -854,7 +863,7 @@ class PageInChromium(PageTest):
         linux = self.check_run(RUNS[0], first=True, screenshot=False)
         expected = console_screen(linux.segments, RUNS[0].typed)
         transcript = "\r\n".join(expected)
-        self.assertEqual(self.state("kokbulRun.console.transcript()"), transcript)
+        self.assertEqual(self.state("page.transcript"), transcript)
 
         self.engine.click("copy")
         wait_for(
@@ -873,7 +882,7 @@ class PageInChromium(PageTest):
         terminal = driver.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea")
         for chord in ([Keys.CONTROL], [Keys.CONTROL, Keys.SHIFT]):
             self.engine.script("navigator.clipboard.writeText('')")
-            self.engine.script("window.term.select(0, 8, 10)")  # "Kacinci de"
+            self.select(8, 0, 10)  # "Kacinci de"
             driver.execute_script("arguments[0].focus()", terminal)
             actions = ActionChains(driver)
             for key in chord:
@@ -887,9 +896,9 @@ class PageInChromium(PageTest):
                 lambda: driver.execute_async_script(read_clipboard) == "Kacinci de",
                 RUN_SECONDS,
             )
-        self.assertEqual(self.state("kokbulRun.console.transcript()").count("^C"), 0)
+        self.assertEqual(self.state("page.transcript").count("^C"), 0)
         self.engine.type_line("0")
-        wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+        wait_for("the end", lambda: self.state("page.state.ended"), RUN_SECONDS)
         self.assertEqual(self.engine.errors(), [])
 
     def test_controls_show_as_typed_and_are_handed_over_unchanged(self):
@@ -904,35 +913,32 @@ class PageInChromium(PageTest):
                 "\u00e7ok g\u00fczel \u4e2d\u6587",
             ),
         ]
+        self.allow_the_clipboard()
         self.start_run(True)
+        terminal = self.engine.driver.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea")
         for pasted, shown, line in cases:
             with self.subTest(pasted=pasted):
                 before = self.engine.script(READ_SCREEN)["lines"][-1]
-                self.engine.script("window.term.paste(%s)" % json.dumps(pasted))
+                self.paste(pasted)
                 wait_for(
                     "the echo",
                     lambda: self.engine.script(READ_SCREEN)["lines"][-1] == before + shown,
                     RUN_SECONDS,
                 )
                 self.assertEqual(
-                    bytes(
-                        self.state(
-                            "Array.from(new TextEncoder().encode(kokbulRun.console.transcript()))"
-                        )
-                    )
+                    bytes(self.state("Array.from(new TextEncoder().encode(page.transcript))"))
                     .decode()
                     .split("\r\n")[-1],
                     before + shown,
                 )
                 self.assertEqual(
                     self.state(
-                        "kokbulRun.console.typed.map((e) => new TextDecoder().decode("
-                        "new Uint8Array(e.bytes))).join('')"
+                        "page.state.typed.map((bytes) => new TextDecoder().decode("
+                        "new Uint8Array(bytes))).join('')"
                     ),
                     line,
                 )
-                for _ in range(len(line)):
-                    self.engine.script("window.term.input('\\x7f')")
+                terminal.send_keys(Keys.BACKSPACE * len(line))
                 wait_for(
                     "the erased line",
                     lambda: self.engine.script(READ_SCREEN)["lines"][-1] == before,
@@ -941,7 +947,6 @@ class PageInChromium(PageTest):
 
         # A combining mark and the Backspace after it: the screen shows the
         # line the program gets, the mark gone from both.
-        terminal = self.engine.driver.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea")
         before = self.engine.script(READ_SCREEN)["lines"][-1]
         terminal.send_keys("e\u0301")
         terminal.send_keys(Keys.BACKSPACE)
@@ -951,12 +956,51 @@ class PageInChromium(PageTest):
             lambda: self.engine.script(READ_SCREEN)["lines"][-1] == before + "e2",
             RUN_SECONDS,
         )
-        cell = self.engine.script(
-            "const b = window.term.buffer.active;"
-            "return b.getLine(b.baseY + b.cursorY).getCell(b.cursorX - 2).getChars();"
+        screen = self.engine.script(READ_SCREEN)
+        self.assertEqual(screen["cursorRow"][screen["cursorX"] - 2], "e")
+        self.assertEqual(self.state("page.state.typed.length"), 2)
+
+    def test_the_page_puts_only_its_read_only_hook_on_window(self):
+        # What the page's own scripts added to its window by the end of its
+        # load, before any script of the driver's, kept in the document.
+        watch = self.cdp(
+            "Page.addScriptToEvaluateOnNewDocument",
+            {
+                "source": "const before = new Set(Object.getOwnPropertyNames(window));"
+                "addEventListener('load', () => { document.documentElement.dataset.added ="
+                "  JSON.stringify(Object.getOwnPropertyNames(window)"
+                "    .filter((name) => !before.has(name))); });"
+            },
         )
-        self.assertEqual(cell, "e")
-        self.assertEqual(self.state("kokbulRun.console.typed.length"), 2)
+        try:
+            self.open_page()
+        finally:
+            self.cdp(
+                "Page.removeScriptToEvaluateOnNewDocument", {"identifier": watch["identifier"]}
+            )
+        added = self.engine.script("return document.documentElement.dataset.added")
+        self.assertEqual(json.loads(added), ["kokbulPage"])
+        found = self.engine.script(
+            """
+            'use strict';
+            const page = window.kokbulPage;
+            const hook = Object.getOwnPropertyDescriptor(window, 'kokbulPage');
+            const refused = (change) => {
+              try { change(); } catch (error) { return error instanceof TypeError; }
+              return false;
+            };
+            return {frozen: Object.isFrozen(page) && Object.isFrozen(page.state),
+                    replaceable: hook.writable || hook.configurable,
+                    refused: [refused(() => { page.state.ended = true; }),
+                              refused(() => { page.transcript = ''; })],
+                    ended: page.state.ended,
+                    copies: page.state.written !== page.state.written};"""
+        )
+        self.assertTrue(found["frozen"])
+        self.assertFalse(found["replaceable"])
+        self.assertEqual(found["refused"], [True, True])
+        self.assertFalse(found["ended"])
+        self.assertTrue(found["copies"])
 
     def test_the_page_speaks_the_browsers_language(self):
         cases = [
@@ -976,7 +1020,7 @@ class PageInChromium(PageTest):
                 try:
                     self.open_page()
                     self.engine.type_line("0")
-                    wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+                    wait_for("the end", lambda: self.state("page.state.ended"), RUN_SECONDS)
                     page = self.engine.script(
                         "return {lang: document.documentElement.lang, title: document.title,"
                         " h1: document.querySelector('h1').textContent,"

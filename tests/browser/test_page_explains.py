@@ -128,10 +128,10 @@ class PageExplains(test_page.PageTest):
 
     def finish(self):
         """Enter at the closing pause, and the end of the run."""
-        if not self.state("kokbulRun.ended"):
-            self.wait_for_read(self.state("kokbulRun.console.readsShown"), "the pause")
+        if not self.state("page.state.ended"):
+            self.wait_for_read(self.state("page.state.readsShown"), "the pause")
             self.engine.type_line("")
-        wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+        wait_for("the end", lambda: self.state("page.state.ended"), RUN_SECONDS)
 
     def text_of(self, element_id):
         return self.engine.script(
@@ -166,7 +166,7 @@ class PageExplains(test_page.PageTest):
                 self.run_typed(["2", line], first=index == 0)
                 wait_for(
                     "the dialogue",
-                    lambda: self.state("kokbulRun.ended || kokbulRun.console.readsShown >= 3"),
+                    lambda: self.state("page.state.ended || page.state.readsShown >= 3"),
                     RUN_SECONDS,
                 )
                 shown = self.engine.script(
@@ -243,7 +243,7 @@ class PageExplains(test_page.PageTest):
         # A zero leading coefficient is shown, as the report that follows blames it.
         self.run_typed(["3", "0 1 -3 2"], first=False)
         self.read_back(["Equation as read: 0·x³ + 1·x² − 3·x + 2 = 0"])
-        wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+        wait_for("the end", lambda: self.state("page.state.ended"), RUN_SECONDS)
         self.assertTrue(self.text_of("status").startswith("The computation reached an undefined"))
         # Too many values: a note after the degree, and after the coefficients.
         self.run_typed(["2 5"], first=False)
@@ -276,10 +276,10 @@ class PageExplains(test_page.PageTest):
                     self.run_typed(lines, first=index == 0)
                     if table is None:
                         table = self.engine.driver.execute_async_script(EXPLANATIONS)[language]
-                    wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+                    wait_for("the end", lambda: self.state("page.state.ended"), RUN_SECONDS)
                     self.assertIn(
                         ("run-time error %s:" % code).encode(),
-                        bytes(self.state("kokbulRun.console.written")),
+                        bytes(self.state("page.state.written")),
                     )
                     entry = table[code]
                     sentences = entry[statement] if isinstance(entry, dict) else entry
@@ -295,7 +295,7 @@ class PageExplains(test_page.PageTest):
             with self.subTest(languages=languages):
                 self.in_language(languages)
                 self.run_typed(["x"])
-                wait_for("the report", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+                wait_for("the report", lambda: self.state("page.state.ended"), RUN_SECONDS)
                 said = self.engine.script(READ_LOG)
                 # A name of the log would be said before each of its entries.
                 self.assertFalse(
@@ -327,8 +327,8 @@ class PageExplains(test_page.PageTest):
 
     def plot_run(self, lines):
         self.run_typed(lines)
-        wait_for("the plot", lambda: self.state("kokbulRun.plot"), RUN_SECONDS)
-        return self.state("kokbulRun.plot")
+        wait_for("the plot", lambda: self.state("page.state.plot"), RUN_SECONDS)
+        return self.state("page.state.plot")
 
     def accessible_names(self):
         tree = self.cdp("Accessibility.getFullAXTree", {})["nodes"]
@@ -667,7 +667,7 @@ class PageExplains(test_page.PageTest):
         self.assertGreater(ys[0] - ys[-1], 200)
         # A run without a plot: H and the plot's keys find nothing to act on.
         self.run_typed(["x"])
-        wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+        wait_for("the end", lambda: self.state("page.state.ended"), RUN_SECONDS)
         self.assertTrue(self.engine.script("return document.getElementById('plot').hidden"))
         self.engine.driver.find_element(By.ID, "new-run").send_keys("h")
         self.assertEqual(self.engine.errors(), [])

@@ -71,7 +71,7 @@ const tick = document.querySelector('#plot .tick-label').getBoundingClientRect()
 return {root: parseFloat(style(document.documentElement).fontSize),
         terminal: parseFloat(style(document.querySelector('.xterm-rows')).fontSize),
         tick: tick.height,
-        rows: window.term.rows};
+        rows: document.querySelector('.xterm-rows').children.length};
 """
 
 # The colours of the plot: its background, a label's, the curve's, and the
@@ -187,7 +187,7 @@ class PageLayout(test_page.PageTest):
         for number, keys in enumerate(SOLVED_CUBIC.typed, start=1):
             self.wait_for_read(number, SOLVED_CUBIC.name)
             self.engine.type_line(keys)
-        wait_for("the end of the run", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+        wait_for("the end of the run", lambda: self.state("page.state.ended"), RUN_SECONDS)
         self.assertEqual(self.engine.script(PLACES), at_first_prompt)
         self.assertFalse(self.in_view(self.box("#plot svg")))
 
@@ -210,10 +210,10 @@ class PageLayout(test_page.PageTest):
         ]
         self.start_run(False)
         self.engine.driver.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea").send_keys("12")
-        wide = self.engine.script("return window.term.cols")
+        wide = self.state("page.state.cols")
         self.screen({"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": False})
         time.sleep(0.3)
-        self.assertEqual(self.engine.script("return window.term.cols"), wide)
+        self.assertEqual(self.state("page.state.cols"), wide)
         self.assertEqual(
             self.engine.script(
                 "const page = document.documentElement; return page.scrollWidth <= page.clientWidth"
@@ -227,7 +227,7 @@ class PageLayout(test_page.PageTest):
         for keys in ("2", "1 -3 2"):
             self.engine.type_line(keys)
             time.sleep(0.1)
-        wait_for("the plot", lambda: self.state("kokbulRun.plot"), RUN_SECONDS)
+        wait_for("the plot", lambda: self.state("page.state.plot"), RUN_SECONDS)
         for metrics in (WIDE, {**WIDE, "width": 1920}):
             self.screen(metrics)
             time.sleep(0.3)
@@ -395,7 +395,7 @@ class PageLayout(test_page.PageTest):
                         {"identifier": script["identifier"]},
                     )
                 self.engine.type_line("0")
-                wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+                wait_for("the end", lambda: self.state("page.state.ended"), RUN_SECONDS)
                 self.engine.script("window.dispatchEvent(new Event('beforeprint'))")
                 marked = self.engine.script(
                     "const langOf = (e) => e.closest('[lang]')?.lang ?? '';"
@@ -455,9 +455,7 @@ class PageLayout(test_page.PageTest):
         # A prompt with nothing typed at it: a new run starts at once.
         self.engine.click("new-run")
         self.assertIsNone(self.alert())
-        wait_for(
-            "the new run", lambda: self.state("kokbulRun.console.readsShown === 1"), RUN_SECONDS
-        )
+        wait_for("the new run", lambda: self.state("page.state.readsShown === 1"), RUN_SECONDS)
 
         terminal = self.engine.driver.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea")
         terminal.send_keys("1 -3")
@@ -469,8 +467,7 @@ class PageLayout(test_page.PageTest):
                 wait_for(
                     "the answer",
                     lambda: self.state(
-                        "kokbulRun.console.typed.length === %d && kokbulRun.console.reading"
-                        % typed_after
+                        "page.state.typed.length === %d && page.state.reading" % typed_after
                     ),
                     RUN_SECONDS,
                 )
@@ -491,7 +488,7 @@ class PageLayout(test_page.PageTest):
         self.engine.type_line("1 -3 2")
         self.wait_for_read(3, "the quadratic")
         self.engine.type_line("")
-        wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+        wait_for("the end", lambda: self.state("page.state.ended"), RUN_SECONDS)
         self.assertFalse(self.engine.script(asks))
 
 

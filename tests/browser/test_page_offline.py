@@ -156,14 +156,14 @@ class PageOffline(test_page.PageTest):
         )
         self.assertTrue(waiting)
         self.engine.type_line("1 -3 2")
-        wait_for("the roots", lambda: self.state("kokbulRun.plot"), RUN_SECONDS)
-        self.assertEqual(self.state("kokbulRun.plot.rootTexts"), ["2.000000", "1.000000"])
+        wait_for("the roots", lambda: self.state("page.state.plot"), RUN_SECONDS)
+        self.assertEqual(self.state("page.state.plot.rootTexts"), ["2.000000", "1.000000"])
         kept = self.kept()
         self.assertEqual(kept["build"], first)
         self.assertEqual(len([name for name in kept["names"] if name.startswith("kokbul-")]), 2)
 
         self.engine.type_line("")
-        wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+        wait_for("the end", lambda: self.state("page.state.ended"), RUN_SECONDS)
         self.engine.click("new-run")
         # The new build drops the old one's cache once it is in charge, which
         # may be a moment after the page has loaded from it.
@@ -172,7 +172,7 @@ class PageOffline(test_page.PageTest):
             lambda: (
                 lambda k: (
                     k["build"] != first
-                    and self.state("kokbulRun.console.reading")
+                    and self.state("page.state.reading")
                     and k["names"] == [k["build"]]
                 )
             )(self.engine.script("return (async () => {%s})()" % BUILDS)),
@@ -186,18 +186,18 @@ class PageOffline(test_page.PageTest):
         folder = self.enterContext(tempfile.TemporaryDirectory())
         publish(folder, "/* the build opened in one tab */\n")
         self.engine.open(self.enterContext(test_page.served(folder)))
-        wait_for("the first prompt", lambda: self.state("kokbulRun.console.reading"), START_SECONDS)
+        wait_for("the first prompt", lambda: self.state("page.state.reading"), START_SECONDS)
         first = self.kept_when_active()["build"]
         publish(folder, "/* the build after the one open */\n")
         self.engine.type_line("0")
-        wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+        wait_for("the end", lambda: self.state("page.state.ended"), RUN_SECONDS)
         self.engine.click("new-run")
         wait_for(
             "the page of the new build",
             lambda: (lambda k: k["build"] != first and k["names"] == [k["build"]])(
                 self.engine.script("return (async () => {%s})()" % BUILDS)
             )
-            and self.state("!kokbulRun.ended && kokbulRun.console.reading"),
+            and self.state("!page.state.ended && page.state.reading"),
             START_SECONDS,
         )
         self.assertEqual(self.engine.errors(), [])
@@ -213,7 +213,7 @@ class PageOffline(test_page.PageTest):
                 self.engine.open(url)
                 wait_for(
                     "the first prompt",
-                    lambda: self.state("kokbulRun.console.reading"),
+                    lambda: self.state("page.state.reading"),
                     START_SECONDS,
                 )
                 kept = self.kept_when_active()
@@ -247,9 +247,7 @@ class PageOffline(test_page.PageTest):
             os.remove(os.path.join(folder, "xterm", "LICENSE.txt"))
             url = self.enterContext(test_page.served(folder))
             self.engine.open(url)
-            wait_for(
-                "the first prompt", lambda: self.state("kokbulRun.console.reading"), START_SECONDS
-            )
+            wait_for("the first prompt", lambda: self.state("page.state.reading"), START_SECONDS)
             wait_for(
                 "the failed install",
                 lambda: self.engine.script(
@@ -261,8 +259,8 @@ class PageOffline(test_page.PageTest):
             for keys in ("2", "1 -3 2"):
                 self.engine.type_line(keys)
                 time.sleep(0.1)
-            wait_for("the roots", lambda: self.state("kokbulRun.plot"), RUN_SECONDS)
-            self.assertEqual(self.state("kokbulRun.plot.rootTexts"), ["2.000000", "1.000000"])
+            wait_for("the roots", lambda: self.state("page.state.plot"), RUN_SECONDS)
+            self.assertEqual(self.state("page.state.plot.rootTexts"), ["2.000000", "1.000000"])
             self.assertEqual(self.kept()["kept"], [])
             # What the browser itself says of the failed request is not the page's.
             self.assertEqual(
@@ -296,11 +294,11 @@ class PageOffline(test_page.PageTest):
                             for number, keys in enumerate(("2", "1 -3 2", ""), start=1):
                                 self.wait_for_read(number, name)
                                 self.engine.type_line(keys)
-                            wait_for("the end", lambda: self.state("kokbulRun.ended"), RUN_SECONDS)
+                            wait_for("the end", lambda: self.state("page.state.ended"), RUN_SECONDS)
                             self.engine.click("new-run")
                             wait_for(
                                 "the new run",
-                                lambda: self.state("!kokbulRun.ended && kokbulRun.console.reading"),
+                                lambda: self.state("!page.state.ended && page.state.reading"),
                                 RUN_SECONDS,
                             )
                     self.assertEqual(self.engine.errors(), [])
@@ -323,7 +321,7 @@ class PageOffline(test_page.PageTest):
         for url in served + [self.url + "index.html"]:
             self.assertIn(url, kept["kept"])
         self.engine.type_line("0")
-        wait_for("the end", lambda: self.state("kokbulRun.ended"), START_SECONDS)
+        wait_for("the end", lambda: self.state("page.state.ended"), START_SECONDS)
         self.assertEqual(self.engine.errors(), [])
 
         self.server.close()

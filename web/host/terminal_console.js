@@ -22,11 +22,17 @@ export class TerminalConsole {
     // and how many of its reads have waited so.
     this.reading = false;
     this.readsShown = 0;
+    /** @type {() => void} */
     this.onReading = () => {};
+    /** @type {(text: string) => void} */
     this.onOutputText = () => {};
+    /** @type {(text: string) => void} */
     this.onErrorText = () => {};
+    /** @type {(echo: string, bytes: Uint8Array) => void} */
     this.onLineEntered = () => {};
+    /** @type {(message: {kind: string, [field: string]: any}) => void} */
     this.onNotice = () => {};
+    /** @type {(status: number) => void} */
     this.onEnd = () => {};
   }
 

@@ -1,0 +1,2 @@
+// The terminal widget, which the build puts at xterm/xterm.mjs.
+export * from '@xterm/xterm';
