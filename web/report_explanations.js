@@ -3,6 +3,11 @@
 // fix. The key is the report's code as the program writes it: F and the
 // number for a console statement, M and the number for the arithmetic.
 
+import { LIMITS } from './program_facts.js';
+
+// The page's Enter adds carriage return and line feed to the typed line.
+const LINE_BYTES = LIMITS.lineBytesBeforeCrLf;
+
 export const REPORT_EXPLANATIONS = {
   F6100: {
     tr: ['Derece çok büyük bir tam sayı.', 'Derece olarak 1, 2 ya da 3 yazın.'],
@@ -67,11 +72,11 @@ export const REPORT_EXPLANATIONS = {
   },
   F6407: {
     tr: [
-      'Yazılan satır çok uzun: bir satıra en çok 130 bayt sığar (Türkçe bir harf iki bayttır).',
+      `Yazılan satır çok uzun: bir satıra en çok ${LINE_BYTES} bayt sığar (Türkçe bir harf iki bayttır).`,
       'Değerleri daha kısa satırlara bölün.',
     ],
     en: [
-      'The typed line is too long: a line holds at most 130 bytes (a letter beyond ASCII takes two).',
+      `The typed line is too long: a line holds at most ${LINE_BYTES} bytes (a letter beyond ASCII takes two).`,
       'Spread the values over shorter lines.',
     ],
   },

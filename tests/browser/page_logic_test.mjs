@@ -3,7 +3,6 @@
 // and its sound.
 //   node --test page_logic_test.mjs   (KOKBUL_SOURCE_DIR: the source tree)
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import test from 'node:test';
 
@@ -16,31 +15,11 @@ const { curveOf, polynomialText } = await import(join(source, 'web/plot_curve.js
 const { pitchesOf } = await import(join(source, 'web/plot_sound.js'));
 const { PlotWalk } = await import(join(source, 'web/plot_walk.js'));
 const { textsFor } = await import(join(source, 'web/page_texts.js'));
-
-// Where the program numbers its reports: its one table, whose rows give a
-// report's source (the arithmetic raises the M reports, everything else
-// the F ones) and its number.
-const REPORT_NUMBERINGS = [
-  {
-    file: 'runtime/report_table.h',
-    pattern: /\{ErrorNumber::\w+, ReportSource::(\w+), (6\d{3}),/g,
-    letter: (found) => (found[1] === 'arithmetic' ? 'M' : 'F'),
-  },
-];
-
-function reportCodesOfTheProgram() {
-  const codes = new Set();
-  for (const { file, pattern, letter } of REPORT_NUMBERINGS) {
-    for (const found of readFileSync(join(source, file), 'utf8').matchAll(pattern)) {
-      codes.add(letter(found) + found[found.length - 1]);
-    }
-  }
-  return codes;
-}
+// The program's reports, generated from its table of reports.
+const { REPORTS } = await import(join(source, 'web/program_facts.js'));
 
 test('every report the program can write is explained in both languages, and no other', () => {
-  const codes = reportCodesOfTheProgram();
-  assert.ok(codes.size >= 19, `only ${[...codes]} found in the program's source`);
+  const codes = new Set(Object.values(REPORTS).map((report) => report.code));
   assert.deepEqual(new Set(Object.keys(REPORT_EXPLANATIONS)), codes);
   for (const code of codes) {
     for (const language of ['tr', 'en']) {
