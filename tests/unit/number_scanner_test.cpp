@@ -36,13 +36,13 @@ struct IntegerCase {
   ScanFailure failure;
 };
 
+// The value is checked whatever the outcome: a failed scan leaves 0, whatever
+// digits came before the fault.
 void expect_integers(const std::vector<IntegerCase>& cases) {
   for (const IntegerCase& c : cases) {
     const ScannedInteger scanned = NumberScanner::scan_integer(c.text);
     EXPECT_EQ(scanned.failure, c.failure) << '"' << c.text << '"';
-    if (c.failure == ok) {
-      EXPECT_EQ(scanned.value, c.value) << '"' << c.text << '"';
-    }
+    EXPECT_EQ(scanned.value, c.value) << '"' << c.text << '"';
   }
 }
 

@@ -69,6 +69,13 @@ INSTANTIATE_TEST_SUITE_P(
         PauseLineCase{"typed_128", true, {text_of(128) + "\n"}, "", typed_too_long},
         PauseLineCase{"typed_129", true, {text_of(129) + "\n"}, "", typed_too_long},
         PauseLineCase{"typed_300", true, {text_of(300) + "\n"}, "", typed_too_long},
+        // What follows the pause's read may be one byte, the line sent with
+        // the end-of-file key: it is looked at like any longer rest.
+        PauseLineCase{"typed_one_byte_beyond_the_read",
+                      true,
+                      {text_of(120) + std::string(8, ' ') + "x"},
+                      "",
+                      typed_too_long},
         PauseLineCase{"typed_blanks_beyond",
                       true,
                       {text_of(120) + std::string(80, ' ') + "\t\n"},
