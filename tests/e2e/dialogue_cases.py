@@ -424,6 +424,15 @@ REDIRECTED_INPUT_CASES = [
         console_report(6501, b"READ"),
         1,
     ),
+    # A full record that ends its line leaves no line open for the end of
+    # input to end.
+    Case(
+        "end of input at the pause after a full record with its line feed",
+        b" " * 129 + b"-1\n",
+        negative_degree_pause(),
+        console_report(6501, b"READ"),
+        1,
+    ),
     # A last line without its line end is given one, so the pause can meet
     # end of input after a carriage return only where a 132-byte read ends.
     Case(
