@@ -24,7 +24,6 @@ from expected_console import (
     NO_FURTHER_ROOT,
     NO_REAL_ROOT,
     QUADRATIC_PROMPT,
-    RECORD_COLUMNS,
     REFUSAL,
     ROOTS_HEADING,
     SINGLE_ROOT,
@@ -35,6 +34,7 @@ from expected_console import (
     real,
 )
 import kokbul_run
+from program_facts import RECORD_COLUMNS
 
 # `unread`: typed input left in the terminal afterwards (None: not looked at).
 Case = collections.namedtuple(

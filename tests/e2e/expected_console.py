@@ -9,7 +9,7 @@ the user's Enter already began the next line. With either side redirected,
 input writes nothing and every record's text is followed by CR LF.
 """
 
-from program_facts import RECORD_COLUMNS, REPORTS  # noqa: F401 (RECORD_COLUMNS for the cases)
+from program_facts import REPORTS
 
 CRLF = b"\r\n"
 
