@@ -14,7 +14,9 @@ file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/README.md CONTENT "${kokbul_readme}"
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)
 set(kokbul_documents ${PROJECT_BINARY_DIR}/README.md LICENSE CHANGELOG.md)
 # The manual pages name the version the build gives (@PROJECT_VERSION@ in
-# their sources); every build writes them, for the manual test.
+# their sources) and the console's limits (@KOKBUL_...@, generated from the
+# program's sources); every build writes them, for the manual test.
+include(${PROJECT_SOURCE_DIR}/cmake/program_facts.cmake)
 foreach(page kokbul.1 tr/kokbul.1)
   configure_file(man/${page} ${PROJECT_BINARY_DIR}/manual-pages/${page} @ONLY)
 endforeach()

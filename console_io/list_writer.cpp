@@ -7,7 +7,6 @@
 namespace kokbul {
 namespace {
 
-constexpr std::int32_t record_columns = 79;
 constexpr std::int32_t real_field_width = 15;
 // A number that follows a number gets one more column: its separating blank.
 constexpr std::int32_t real_field_width_after_number = 16;

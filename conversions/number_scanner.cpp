@@ -48,11 +48,11 @@ ScannedInteger scan_radix_digits(std::string_view digits, std::uint32_t radix, b
       radix == 10 ? largest_integer : std::numeric_limits<std::uint32_t>::max();
   std::uint64_t value = 0;
   for (const char c : digits) {
-    if (c == radix_mark) return {0, ScanFailure::second_radix_mark};
+    if (c == radix_mark) return {.failure = ScanFailure::second_radix_mark};
     const unsigned digit = radix_digit_value(static_cast<unsigned char>(c));
-    if (digit >= radix) return {0, ScanFailure::invalid_integer};
+    if (digit >= radix) return {.failure = ScanFailure::invalid_integer};
     value = value * radix + digit;
-    if (value > largest) return {0, ScanFailure::integer_too_large};
+    if (value > largest) return {.failure = ScanFailure::integer_too_large};
   }
   return {with_sign(static_cast<std::uint32_t>(value), negative), ScanFailure::none};
 }
@@ -78,15 +78,15 @@ ScannedInteger NumberScanner::scan_integer(std::string_view text) {
     const unsigned digit = c - static_cast<unsigned>('0');
     if (digit < 10) {
       value = value * 10 + digit;
-      if (value > largest_integer) return {0, ScanFailure::integer_too_large};
+      if (value > largest_integer) return {.failure = ScanFailure::integer_too_large};
     } else if (c == radix_mark) {
       const auto radix = value == 0 ? default_radix : static_cast<std::uint32_t>(value);
-      if (radix == 1 || radix > highest_radix) return {0, ScanFailure::radix_out_of_range};
+      if (radix == 1 || radix > highest_radix) return {.failure = ScanFailure::radix_out_of_range};
       return scan_radix_digits(text.substr(index + 1), radix, negative);
     } else if (c == end_of_text || c == end_of_file) {
       break;
     } else {
-      return {0, ScanFailure::invalid_integer};
+      return {.failure = ScanFailure::invalid_integer};
     }
   }
   return {with_sign(static_cast<std::uint32_t>(value), negative), ScanFailure::none};

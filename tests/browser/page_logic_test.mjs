@@ -21,25 +21,11 @@ const { pitchesOf, staticOf } = await import(join(source, 'web/plot_sound.js'));
 const { PlotWalk } = await import(join(source, 'web/plot_walk.js'));
 const textsFor = (code) => languageOf(code).texts;
 
-// Where the program numbers its reports: its one table, whose rows give a
-// report's source (the arithmetic raises the M reports, everything else
-// the F ones) and its number.
-const REPORT_NUMBERINGS = [
-  {
-    file: 'runtime/report_table.h',
-    pattern: /\{ErrorNumber::\w+, ReportSource::(\w+), (6\d{3}),/g,
-    letter: (found) => (found[1] === 'arithmetic' ? 'M' : 'F'),
-  },
-];
+// The program's reports, generated from its table of reports.
+const { REPORTS } = await import(join(source, 'web/program_facts.js'));
 
 function reportCodesOfTheProgram() {
-  const codes = new Set();
-  for (const { file, pattern, letter } of REPORT_NUMBERINGS) {
-    for (const found of readFileSync(join(source, file), 'utf8').matchAll(pattern)) {
-      codes.add(letter(found) + found[found.length - 1]);
-    }
-  }
-  return codes;
+  return new Set(Object.values(REPORTS).map((report) => report.code));
 }
 
 // The reports whose meaning depends on the statement they ended: the

@@ -24,7 +24,6 @@ from expected_console import (
     NO_FURTHER_ROOT,
     NO_REAL_ROOT,
     QUADRATIC_PROMPT,
-    RECORD_COLUMNS,
     REFUSAL,
     ROOTS_HEADING,
     SINGLE_ROOT,
@@ -35,6 +34,7 @@ from expected_console import (
     real,
 )
 import kokbul_run
+from program_facts import RECORD_COLUMNS
 
 # `unread`: typed input left in the terminal afterwards (None: not looked at).
 Case = collections.namedtuple(
@@ -420,6 +420,15 @@ REDIRECTED_INPUT_CASES = [
     Case(
         "end of input at the pause after a negative degree",
         b"-1\n",
+        negative_degree_pause(),
+        console_report(6501, b"READ"),
+        1,
+    ),
+    # A full record that ends its line leaves no line open for the end of
+    # input to end.
+    Case(
+        "end of input at the pause after a full record with its line feed",
+        b" " * 129 + b"-1\n",
         negative_degree_pause(),
         console_report(6501, b"READ"),
         1,

@@ -9,6 +9,8 @@ the user's Enter already began the next line. With either side redirected,
 input writes nothing and every record's text is followed by CR LF.
 """
 
+from program_facts import REPORTS
+
 CRLF = b"\r\n"
 
 BANNER = (
@@ -36,28 +38,12 @@ ROOTS_HEADING = b"denklemin kokleri:"
 SINGLE_ROOT = b"Denklemin koku="
 NO_FURTHER_ROOT = b"Baska reel kok yoktur!"
 
-RECORD_COLUMNS = 79
 REAL_FIELD_WIDTH = 15
 
-MESSAGES = {
-    6100: b"integer too large: expected a whole number from -2147483648 to 2147483647",
-    6101: b"not a valid integer: expected digits with an optional sign",
-    6102: b"real number beyond the double-precision range: "
-    b"expected a magnitude up to 3.4028234E38",
-    6103: b"not a valid real number: expected digits with an optional point and exponent",
-    6104: b"real number beyond the single-precision range: "
-    b"expected a magnitude up to 3.4028234E38",
-    6302: b"second radix mark # in an integer: expected radix#digits",
-    6303: b"radix out of range: expected a radix from 2 to 36 before #",
-    6407: b"typed line too long: a line holds at most 132 bytes with its line end",
-    6421: b"output refused: access denied or the file is locked",
-    6422: b"output not stored: device full or file size limit reached",
-    6500: b"standard input cannot be read: the read failed",
-    6501: b"end of input: more input was expected",
-    6502: b"repeat count below 1: expected a count of at least 1 before *",
-    6503: b"second repeat count in one value: expected one count before *",
-    6504: b"quoted or parenthesized value: expected a plain number",
-}
+# The console's reports by number, and the arithmetic's: the program's own
+# messages, from its table of reports.
+MESSAGES = {report.number: report.message for report in REPORTS if report.kind != "arithmetic"}
+MATH_MESSAGES = {report.number: report.message for report in REPORTS if report.kind == "arithmetic"}
 
 
 def command_not_run(limit_or_reason):
@@ -87,15 +73,7 @@ def console_report(number, kind):
 
 
 def math_report(number):
-    words = {6101: b"invalid", 6103: b"divide by zero", 6104: b"overflow"}
-    return (
-        CRLF
-        + b"run-time error M%d: MATH" % number
-        + CRLF
-        + b"- floating-point error: "
-        + words[number]
-        + CRLF
-    )
+    return CRLF + b"run-time error M%d: MATH" % number + CRLF + b"- " + MATH_MESSAGES[number] + CRLF
 
 
 class ShellEcho(bytes):

@@ -8,8 +8,9 @@ import tempfile
 
 from case_runner import CaseTest
 from dialogue_cases import negative_degree_pause
-from expected_console import Screen, console_report
+from expected_console import QUADRATIC_PROMPT, Screen, console_report
 import kokbul_run
+from program_facts import RECORD_BYTES
 
 REST = b"the rest of the file\n"
 
@@ -63,6 +64,23 @@ class ReaderAfterTheProgram(CaseTest):
                     (run.stdout, run.stderr, run.status),
                     (expect(Screen(shared=False)) + REST, stderr, status),
                 )
+
+    def test_the_record_that_ends_the_input_is_left_whole(self):
+        # The coefficients' line goes on into the next record, which the
+        # end-of-file character (then CR LF) ends: a report, and that
+        # record, not used, is left to the next reader from its first byte.
+        ending = b" " * (RECORD_BYTES - 3) + b"\x1a\r\n"
+        run = kokbul_run.run_kokbul(
+            stdin="file",
+            input=b"2\n1 1 1".ljust(RECORD_BYTES) + ending + REST,
+            env=self.environment,
+            command=through_shell('"$@"; status=$?; cat; exit $status'),
+        )
+        shown = Screen(shared=False).opening().read().record(QUADRATIC_PROMPT).end()
+        self.assertEqual(
+            (run.stdout, run.stderr, run.status),
+            (shown + ending + REST, console_report(6501, b"READ"), 1),
+        )
 
     def test_a_loop_that_reads_a_list_runs_once_for_each_entry(self):
         run = kokbul_run.run_kokbul(

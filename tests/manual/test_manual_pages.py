@@ -1,14 +1,12 @@
-"""The manual pages render without a warning, and their DIAGNOSTICS list
-every report the program can write, with the program's own message.
+"""The manual pages render without a warning, and the build writes in
+them the version and the console's limits.
 
     test_manual_pages.py --source-dir DIR --pages-dir DIR [--groff PATH] [--mandoc PATH]
 
-The pages are read as the build wrote them, under --pages-dir, with the
-project's version in place.
-
-The report numbers and messages are read from the program's one table of
-reports, so that a new or reworded message fails here until the pages follow
-it.
+The pages are read as the build wrote them, under --pages-dir. Their list of
+reports is written from the program's table of reports by
+tools/generate_program_facts.py, whose check (the program_facts test) fails
+while a page is not as it writes it.
 """
 
 import argparse
@@ -19,14 +17,11 @@ import sys
 import unittest
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
+import program_facts  # noqa: E402 (generated beside the end-to-end tests)
+
 TOOL_SECONDS = 30
 
-REPORT_TABLE = "runtime/report_table.h"
-# A row of the table: its name, what raises it, its number and its message.
-REPORT_ROW = re.compile(
-    r'\{ErrorNumber::\w+,\s*ReportSource::(\w+),\s*(6[0-9]{3}),\s*"((?:[^"\\\n]|\\.)*)"\}'
-)
-ENTRY_NUMBER = re.compile(r"^\.BR? ([FM])(6[0-9]{3})\b")
 FONT_CHANGE = re.compile(r"\\f[BIRP]")
 # The zero-width break and the escapes these pages use, as plain text.
 ROFF_ESCAPES = [("\\&", ""), ("\\-", "-"), ("\\(aq", "'"), ("\\e", "\\")]
@@ -35,13 +30,12 @@ ROFF_ESCAPES = [("\\&", ""), ("\\-", "-"), ("\\(aq", "'"), ("\\e", "\\")]
 @dataclasses.dataclass(frozen=True)
 class ManualPage:
     path: str  # under the pages directory
-    diagnostics_heading: str  # as the .SH line gives it
     options_heading: str
 
 
 PAGES = [
-    ManualPage("kokbul.1", "DIAGNOSTICS", "OPTIONS"),
-    ManualPage("tr/kokbul.1", '"TANI İLETİLERİ"', "SEÇENEKLER"),
+    ManualPage("kokbul.1", "OPTIONS"),
+    ManualPage("tr/kokbul.1", "SEÇENEKLER"),
 ]
 PROJECT_VERSION = re.compile(r"project\(kokbul\s+VERSION\s+(\S+)")
 
@@ -56,43 +50,12 @@ def page_file(page):
     return Path(_options.pages_dir, page.path)
 
 
-def report_rows():
-    """(letter, number, message) of every row of the table of reports: M for
-    the arithmetic's faults, F for every other."""
-    text = source(REPORT_TABLE).read_text()
-    return [
-        ("M" if raised_by == "arithmetic" else "F", int(number), message)
-        for raised_by, number, message in REPORT_ROW.findall(text)
-    ]
-
-
 def plain_text(roff_lines):
     text = " ".join(line for line in roff_lines if not line.startswith('.\\"'))
     text = FONT_CHANGE.sub("", text)
     for escape, replacement in ROFF_ESCAPES:
         text = text.replace(escape, replacement)
     return " ".join(text.split())
-
-
-def diagnostics_entries(page):
-    """Each report the page's DIAGNOSTICS lists: (letter, number) -> its text."""
-    lines = page_file(page).read_text().splitlines()
-    start = lines.index(f".SH {page.diagnostics_heading}") + 1
-    end = next(index for index in range(start, len(lines)) if lines[index].startswith(".SH "))
-    entries, key, body = {}, None, []
-    for previous, line in zip(lines[start - 1 : end - 1], lines[start:end]):
-        match = ENTRY_NUMBER.match(line) if previous == ".TP" else None
-        if match or line == ".TP":
-            if key:
-                entries[key] = plain_text(body)
-            key, body = None, []
-        if match:
-            key = (match.group(1), int(match.group(2)))
-        elif key:
-            body.append(line)
-    if key:
-        entries[key] = plain_text(body)
-    return entries
 
 
 def section_lines(page, heading):
@@ -129,29 +92,17 @@ class Rendering(unittest.TestCase):
                 self.assertEqual((run.returncode, run.stdout + run.stderr), (0, ""))
 
 
-class Diagnostics(unittest.TestCase):
-    def setUp(self):
-        self.rows = report_rows()
-
-    def test_the_table_yields_the_reports(self):
-        # A parser that finds nothing would let every page pass.
-        self.assertGreaterEqual(sum(letter == "F" for letter, _, _ in self.rows), 10)
-        self.assertGreaterEqual(sum(letter == "M" for letter, _, _ in self.rows), 1)
-        rows = source(REPORT_TABLE).read_text().count("{ErrorNumber::")
-        self.assertEqual(len(self.rows), rows)
-
-    def test_every_report_is_listed_with_its_message(self):
-        for page in PAGES:
-            entries = diagnostics_entries(page)
-            for letter, number, message in self.rows:
-                with self.subTest(page=page.path, report=f"{letter}{number}"):
-                    self.assertTrue(entries.get((letter, number), "").startswith(message))
-
-    def test_no_report_is_listed_that_the_program_lacks(self):
-        reports = {(letter, number) for letter, number, _ in self.rows}
+class BuiltPages(unittest.TestCase):
+    def test_the_build_writes_in_the_version_and_the_limits(self):
+        version = PROJECT_VERSION.search(source("CMakeLists.txt").read_text()).group(1)
         for page in PAGES:
             with self.subTest(page.path):
-                self.assertEqual(set(diagnostics_entries(page)) - reports, set())
+                expected = source(Path("man", page.path)).read_text()
+                expected = expected.replace("@PROJECT_VERSION@", version)
+                for name, value in program_facts.LIMITS.items():
+                    expected = expected.replace(f"@KOKBUL_{name}@", str(value))
+                self.assertNotIn("@KOKBUL_", expected)
+                self.assertEqual(page_file(page).read_text(), expected)
 
 
 class Options(unittest.TestCase):

@@ -36,13 +36,13 @@ struct IntegerCase {
   ScanFailure failure;
 };
 
+// The value is checked whatever the outcome: a failed scan leaves 0, whatever
+// digits came before the fault.
 void expect_integers(const std::vector<IntegerCase>& cases) {
   for (const IntegerCase& c : cases) {
     const ScannedInteger scanned = NumberScanner::scan_integer(c.text);
     EXPECT_EQ(scanned.failure, c.failure) << '"' << c.text << '"';
-    if (c.failure == ok) {
-      EXPECT_EQ(scanned.value, c.value) << '"' << c.text << '"';
-    }
+    EXPECT_EQ(scanned.value, c.value) << '"' << c.text << '"';
   }
 }
 
@@ -368,6 +368,17 @@ TEST(ScanReal, CharactersAfterTheNumberOrNoNumber) {
       {"", 0.0, false, true},
       {"abc", 0.0, false, true},
       {"#5", 0.0, false, true},
+      // The bytes next to the digits, '/' and ':', end the digits of each
+      // part: the integer part, the fraction, beyond 19 digits, the exponent.
+      {"1:5", 1.0, false, true},
+      {"1/5", 1.0, false, true},
+      {"1.2:5", 1.2, false, true},
+      {"1.:5", 1.0, false, true},
+      {"0.123456789:5", 0.123456789, false, true},
+      {"123456789012345678901:5", 123456789012345678901.0, false, true},
+      {"1E2:5", 1.0E2, false, true},
+      {"1E:5", 1.0, false, true},
+      {":5", 0.0, false, true},
       // Overflow is judged on the part used.
       {"1E400X", infinity, true, true},
   });

@@ -69,6 +69,13 @@ INSTANTIATE_TEST_SUITE_P(
         PauseLineCase{"typed_128", true, {text_of(128) + "\n"}, "", typed_too_long},
         PauseLineCase{"typed_129", true, {text_of(129) + "\n"}, "", typed_too_long},
         PauseLineCase{"typed_300", true, {text_of(300) + "\n"}, "", typed_too_long},
+        // What follows the pause's read may be one byte, the line sent with
+        // the end-of-file key: it is looked at like any longer rest.
+        PauseLineCase{"typed_one_byte_beyond_the_read",
+                      true,
+                      {text_of(120) + std::string(8, ' ') + "x"},
+                      "",
+                      typed_too_long},
         PauseLineCase{"typed_blanks_beyond",
                       true,
                       {text_of(120) + std::string(80, ' ') + "\t\n"},
@@ -81,6 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
                       holds_zero_byte},
         PauseLineCase{
             "typed_zero_then_blanks", true, {std::string("echo hi\0 \t\0\n", 12)}, "echo hi", ""},
+        // The Enter of a console whose lines end in carriage return and
+        // line feed, after a zero byte, loses nothing of the command.
+        PauseLineCase{
+            "typed_zero_then_crlf", true, {std::string("echo hi\0\r\n", 10)}, "echo hi", ""},
         PauseLineCase{"typed_return_then_text", true, {"echo hi\rthere\n"}, "", holds_return},
         PauseLineCase{"typed_failing_read", true, {""}, "", ""},
         PauseLineCase{"typed_end_of_input", true, {}, "", ""},
@@ -96,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         PauseLineCase{
             "redirected_zero_then_text", false, {std::string("zz\0rm\n", 6)}, "", holds_zero_byte},
         PauseLineCase{"redirected_zero_then_blanks", false, {std::string("zz\0  \n", 6)}, "zz", ""},
+        PauseLineCase{"redirected_zero_then_crlf", false, {std::string("zz\0\r\n", 5)}, "zz", ""},
         // A carriage return is the line's end only before its line feed (or
         // the end of the input, which gives one); text after any other
         // would be cut off the command.

@@ -100,6 +100,7 @@ TEST(WindowsPaths, AbsoluteMeansTheSameFileFromEveryDirectoryAndDrive) {
       {L"C:\\Windows\\system32\\cmd.exe", true},
       {L"z:/tmp/cmd.exe", true},
       {L"\\\\server\\share\\cmd.exe", true},
+      {L"\\\\s", true},                // a server at its shortest: three characters
       {L"C:cmd.exe", false},           // relative to drive C's current directory
       {L"\\Windows\\cmd.exe", false},  // on the current drive
       {L"cmd.exe", false},
@@ -129,6 +130,7 @@ TEST(WindowsPaths, APathEndsWhereItsViewEnds) {
   EXPECT_FALSE(is_absolute_path(list.substr(0, 2)));
   EXPECT_FALSE(is_absolute_path(list.substr(5, 2)));
   EXPECT_TRUE(is_absolute_path(list.substr(0, 3)));
+  EXPECT_TRUE(is_absolute_path(list.substr(5, 3)));
 }
 
 TEST(WindowsPaths, OnlyAbsoluteDirectoriesOfPathAreSearched) {

@@ -3,6 +3,11 @@
 // program can write means and what to do about it. The dialogue in the
 // terminal is the program's and stays as it writes it.
 
+import { LIMITS } from '../program_facts.js';
+
+// The page's Enter adds carriage return and line feed to the typed line.
+const LINE_BYTES = LIMITS.lineBytesBeforeCrLf;
+
 export default {
   code: 'en',
   // index.html's words by the name of their place there; text but for the
@@ -134,7 +139,7 @@ export default {
       ],
     },
     F6407: [
-      'The typed line is too long: a line holds at most 130 bytes (a letter beyond ASCII takes two).',
+      `The typed line is too long: a line holds at most ${LINE_BYTES} bytes (a letter beyond ASCII takes two).`,
       'Spread the values over shorter lines.',
     ],
     F6421: ['The program’s output was refused.', 'Start a new run.'],

@@ -3,6 +3,11 @@
 // program can write means and what to do about it. The dialogue in the
 // terminal is the program's and stays as it writes it.
 
+import { LIMITS } from '../program_facts.js';
+
+// The page's Enter adds carriage return and line feed to the typed line.
+const LINE_BYTES = LIMITS.lineBytesBeforeCrLf;
+
 export default {
   code: 'tr',
   // index.html's words by the name of their place there; text but for the
@@ -133,7 +138,7 @@ export default {
       ],
     },
     F6407: [
-      'Yazılan satır çok uzun: bir satıra en çok 130 bayt sığar (Türkçe bir harf iki bayttır).',
+      `Yazılan satır çok uzun: bir satıra en çok ${LINE_BYTES} bayt sığar (Türkçe bir harf iki bayttır).`,
       'Değerleri daha kısa satırlara bölün.',
     ],
     F6421: ['Programın çıktısı yazılamadı: yazma reddedildi.', 'Yeni bir çalıştırma başlatın.'],
