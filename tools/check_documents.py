@@ -3,7 +3,7 @@
 
     tools/check_documents.py [SOURCE_DIR]
 
-- The README's limits and report numbers are the program's own, as
+- The documents' limits and report numbers are the program's own, as
   tools/generate_program_facts.py reads them (tests/e2e/program_facts.py).
 - Each how-to list (a new report, a new port, a new page language) names
   files that exist, and every file a change of its kind touches: a file
@@ -21,9 +21,10 @@ SOURCE = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file_
 sys.path.insert(0, str(SOURCE.resolve() / "tests" / "e2e"))
 import program_facts  # noqa: E402 (written by tools/generate_program_facts.py)
 
-# The document with the how-to lists, and the one that states the limits.
-HOW_TO_DOCUMENT = "README.md"
-LIMITS_DOCUMENT = "README.md"
+# The document with the how-to lists, and those that state the limits: the
+# user's README and the developers' guide.
+HOW_TO_DOCUMENT = "docs/DEVELOPING.md"
+LIMITS_DOCUMENTS = ["README.md", "docs/DEVELOPING.md"]
 # Files that mention everything without being touched by a change.
 NOT_TOUCHED = {"CHANGELOG.md"}
 # Folders that are no part of the source tree wherever they are.
@@ -31,8 +32,8 @@ LEFT_OUT = {"node_modules", "__pycache__"}
 
 facts = program_facts
 
-# Sentences of LIMITS_DOCUMENT that state a limit, as they read there once
-# their blanks and line ends are one blank each.
+# Sentences of LIMITS_DOCUMENTS that state a limit, each in one of them, as
+# they read there once their blanks and line ends are one blank each.
 LIMIT_SENTENCES = [
     f"The pause keeps {facts.TYPED_PAUSE_CHARACTERS} characters of a typed line "
     f"({facts.REDIRECTED_PAUSE_CHARACTERS} of a redirected one)",
@@ -144,25 +145,26 @@ def problems_of_how_to(how_to, text, files):
     return problems
 
 
-def problems_of_limits(text):
-    flowing = " ".join(text.split())
+def problems_of_limits(files):
+    flowing = {name: " ".join(files[name].split()) for name in LIMITS_DOCUMENTS}
     problems = [
-        f"{LIMITS_DOCUMENT}: no longer says {sentence!r}"
+        f"{' and '.join(LIMITS_DOCUMENTS)}: none says {sentence!r} any longer"
         for sentence in LIMIT_SENTENCES
-        if sentence not in flowing
+        if not any(sentence in text for text in flowing.values())
     ]
     numbers = {report.number for report in facts.REPORTS}
-    problems += [
-        f"{LIMITS_DOCUMENT}: names report {number}, which the program does not write"
-        for number in sorted(set(REPORT_NUMBER.findall(flowing)))
-        if int(number) not in numbers
-    ]
+    for name, text in flowing.items():
+        problems += [
+            f"{name}: names report {number}, which the program does not write"
+            for number in sorted(set(REPORT_NUMBER.findall(text)))
+            if int(number) not in numbers
+        ]
     return problems
 
 
 def main():
     files = tree_files()
-    problems = problems_of_limits(files[LIMITS_DOCUMENT])
+    problems = problems_of_limits(files)
     for how_to in HOW_TOS:
         problems += problems_of_how_to(how_to, files[HOW_TO_DOCUMENT], files)
     for problem in problems:
