@@ -17,6 +17,7 @@ export default [
   },
   {
     files: ['web/**/*.js', 'web/**/*.mjs'],
+    ignores: ['web/fill_page_words.mjs'],
     languageOptions: { globals: globals.browser },
   },
   {
@@ -40,6 +41,11 @@ export default [
         removeRunDependency: 'readonly',
       },
     },
+  },
+  {
+    // Run by node at build time, to write the page's words into index.html.
+    files: ['web/fill_page_words.mjs'],
+    languageOptions: { globals: globals.node },
   },
   {
     files: ['tests/browser/*.mjs', 'eslint.config.mjs'],

@@ -71,12 +71,15 @@ function bendAt(coefficients, x) {
   return Math.sign(bend);
 }
 
+/** @typedef {{ x: number, kinds: string[], root?: number }} PointOfInterest */
+
 // The points a reader may want to go to, left to right: the roots the
 // program found (`root`: the index of its text), where the curve turns
 // (a local maximum or minimum), and where it meets the y axis, those within
 // the curve's range. Points closer together than a billionth of the range
 // are one point of several kinds; a root among them gives its x.
 export function pointsOfInterest(coefficients, roots, curve) {
+  /** @type {PointOfInterest[]} */
   const found = [];
   roots.forEach((x, root) => {
     if (Number.isFinite(x)) found.push({ x, kinds: ['root'], root });
@@ -89,6 +92,7 @@ export function pointsOfInterest(coefficients, roots, curve) {
   const inside = found.filter(({ x }) => x >= curve.xLow && x <= curve.xHigh);
   inside.sort((a, b) => a.x - b.x || (a.root ?? Infinity) - (b.root ?? Infinity));
   const together = (curve.xHigh - curve.xLow) * 1e-9;
+  /** @type {PointOfInterest[]} */
   const points = [];
   for (const point of inside) {
     const last = points.at(-1);

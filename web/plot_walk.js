@@ -37,7 +37,14 @@ export class PlotWalk {
   // tells: `moved(x, spoken, shown)` for the point, `notice(text)` for
   // the end of the points of interest.
   constructor({ drawn, points, rootTexts, shownRootTexts, texts, language, view, sound }) {
-    Object.assign(this, { drawn, points, rootTexts, shownRootTexts, texts, language, view });
+    this.drawn = drawn;
+    /** @type {import('./plot_curve.js').PointOfInterest[]} */
+    this.points = points;
+    this.rootTexts = rootTexts;
+    this.shownRootTexts = shownRootTexts;
+    this.texts = texts;
+    this.language = language;
+    this.view = view;
     this.sound = sound;
     const { curve, xStep } = drawn;
     this.step = xStep / TENTHS;

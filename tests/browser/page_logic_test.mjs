@@ -110,6 +110,7 @@ function readingOf(sent) {
 test('what is still awaited: the letters read and the next, only while values are missing', () => {
   const degree = ['reading degree', 'value degree'];
   // (messages so far, what the page says when the program waits now)
+  /** @type {[string[], { read: string[], next: string } | null][]} */
   const cases = [
     [degree, null],
     [[...degree, 'reading coefficients A'], null],
@@ -304,6 +305,7 @@ test('below the axis the static is on, on and above it off', () => {
 
 test('the points of interest are the roots, the turning points and the y-intercept', () => {
   // (coefficients, roots, range, the points as [x, kinds, root index])
+  /** @type {[number[], number[], [number, number], [number, string[], number?][]][]} */
   const cases = [
     // x³ − 3x: roots −√3, 0, √3 (0 is also the y-intercept), turns at ±1.
     [

@@ -59,6 +59,7 @@ class OrcaWalksThePlot(unittest.TestCase):
 
     setUpClass = classmethod(orca.OrcaHearsThePage.setUpClass.__func__)
     tearDownClass = classmethod(orca.OrcaHearsThePage.tearDownClass.__func__)
+    start_orca = classmethod(orca.OrcaHearsThePage.start_orca.__func__)
     xdotool = orca.OrcaHearsThePage.xdotool
     type_line = orca.OrcaHearsThePage.type_line
 

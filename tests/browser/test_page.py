@@ -794,8 +794,11 @@ class PageInChromium(PageTest):
             spoken,
             self.engine.driver.execute_async_script(
                 "const [lines, done] = arguments;"
-                "import('./spoken_form.js').then((form) => done(lines.map((line) =>"
-                "  form.spokenLine(line, document.documentElement.lang, 'program'))));",
+                # The module by the hashed name the page preloads it by.
+                "import(document.querySelector('link[rel=modulepreload]"
+                '[href^="spoken_form."]\').href).then((form) => done(lines.map((line) =>'
+                "  form.spokenLine(line, document.documentElement.lang, 'program'))),"
+                "  (error) => done(String(error)));",
                 [line for line in expected[8:-1] if line.strip()],
             ),
         )

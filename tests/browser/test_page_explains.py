@@ -255,9 +255,9 @@ class PageExplains(test_page.PageTest):
         self.finish()
         said = self.said_by_page()
         self.assertEqual(said.count(after_degree), 1, said)
-        self.assertEqual(
-            said.count("Equation as read: 1·x² − 3·x + 2 = 0 " + after_coefficients), 1, said
-        )
+        # The equation is said in its spoken form, the note as written.
+        spoken = self.spoken("Equation as read: 1·x² − 3·x + 2 = 0", "en")
+        self.assertEqual(said.count(spoken + " " + after_coefficients), 1, said)
         # The right number of values leaves no note and no awaited line.
         self.run_typed(["2", "1 -3 2"], first=False)
         self.read_back(["Equation as read: 1·x² − 3·x + 2 = 0"])

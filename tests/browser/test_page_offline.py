@@ -28,7 +28,6 @@ Run as test_page.py is run (the same options).
 
 import contextlib
 import functools
-import http.server
 import importlib.util
 import os
 import pathlib
@@ -57,16 +56,21 @@ def counted(folder):
     moved = []
 
     class CountedHandler(serve.PageHandler):
-        def send_head(self):
-            body = super().send_head()
-            moved.append((self.path, os.fstat(body.fileno()).st_size if body else 0))
-            return body
+        def answer(self, send_body):
+            self.body_bytes = 0
+            super().answer(send_body)
+            moved.append((self.path, self.body_bytes if send_body else 0))
+
+        def send_header(self, keyword, value):
+            if keyword == "Content-Length":
+                self.body_bytes = int(value)
+            super().send_header(keyword, value)
 
         def log_message(self, *arguments):
             pass
 
-    handler = functools.partial(CountedHandler, directory=folder)
-    with http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler) as server:
+    handler = functools.partial(CountedHandler, folder=os.path.realpath(folder))
+    with serve.PageServer(("127.0.0.1", 0), handler) as server:
         thread = threading.Thread(target=server.serve_forever, daemon=True)
         thread.start()
         try:
