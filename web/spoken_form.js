@@ -13,6 +13,7 @@
 // Everything else in a text stays as written.
 
 import { languageOf } from './languages/index.js';
+import { LIMITS } from './program_facts.js';
 
 // The words of `language` (its code) for a sign and a power of ten, and its
 // decimal mark.
@@ -79,10 +80,10 @@ export function spokenLine(text, language, source = 'page') {
   );
 }
 
-// The program cuts its records at 79 columns, so a long prompt reaches the
-// page as "…girini" and "z:". Where the cut splits a word, the voice gets
-// the word whole; elsewhere the line end stays a pause.
-const RECORD_COLUMNS = 79;
+// The program cuts its records at their columns (79), so a long prompt
+// reaches the page as "…girini" and "z:". Where the cut splits a word, the
+// voice gets the word whole; elsewhere the line end stays a pause.
+const RECORD_COLUMNS = LIMITS.recordColumns;
 const WORD_CHARACTER = /[\p{L}\p{N}]/u;
 
 export function splitsWord(line, next) {

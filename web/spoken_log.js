@@ -15,6 +15,8 @@
 // screen reader says a live region's name before each of its entries.
 
 import { spokenLine, splitsWord } from './spoken_form.js';
+import { MOST_COLUMNS, ROWS } from './terminal_size.js';
+import { LIMITS } from './program_facts.js';
 
 const MOST_ENTRIES = 200; // older entries leave the log; the terminal keeps them
 const GAP_MS = 250;
@@ -23,8 +25,8 @@ const GAP_MS = 250;
 const ENGLISH_OUTPUT = new Set(['Stop - Program terminated.']);
 const MOST_WAITING = 3; // entries waiting beyond these are joined into one
 const MOST_JOINED_TYPED = 25; // typed lines of a joined entry; the terminal shows the rest
-const SCREEN_CHARACTERS = 80 * 25;
-const BEGINNING_CHARACTERS = 79;
+const SCREEN_CHARACTERS = MOST_COLUMNS * ROWS;
+const BEGINNING_CHARACTERS = LIMITS.recordColumns; // a record's worth
 const BANNER_ROW = /^(\*[* ]*?)(?: {2,}([^*]*\S))? *$/;
 
 // One entry of a live region, as every screen reader measured presents it
